@@ -19,10 +19,11 @@ set(KESTRO_TEST_SOURCES
   src/compare/compare_test.cc
   tests/test_dir.cc)
 if(NOT WIN32)
-  list(APPEND KESTRO_TEST_SOURCES src/host/host_posix_test.cc src/filespec/filespec_posix_test.cc)
+  list(APPEND KESTRO_TEST_SOURCES src/host/host_posix_test.cc src/host/names_test.cc
+    src/filespec/filespec_posix_test.cc)
 endif()
 
-add_executable(kestro_tests ${KESTRO_TEST_SOURCES})
+add_executable(kestro_tests ${KESTRO_TEST_SOURCES} ${KESTRO_MANIFEST_RC})
 target_include_directories(kestro_tests PRIVATE tests)
 target_link_libraries(kestro_tests PRIVATE kestro_core ${KESTRO_GTEST_LIBS})
 if(WIN32)
@@ -30,8 +31,10 @@ if(WIN32)
 endif()
 
 # Wine keeps its state inside the build directory and stays quiet.
+# Wine reads Unix names and arguments in the locale's character set: UTF-8.
 set(KESTRO_WINE_ENV
-  "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
+  "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml="
+  "LC_ALL=C.UTF-8")
 
 if(CMAKE_CROSSCOMPILING)
   # One process under the emulator: starting Wine per test case is slow.
@@ -69,6 +72,13 @@ if(KESTRO_GROFF_LINT)
   add_test(NAME manual-lint COMMAND bash -c
     "out=$(\"$0\" -man -Tutf8 -ww -z \"$1\" 2>&1); [ -z \"$out\" ] || { echo \"$out\"; exit 1; }"
     ${KESTRO_GROFF_LINT} ${CMAKE_SOURCE_DIR}/doc/kestro.1)
+endif()
+
+# On a console, names beyond ASCII reach the terminal intact.
+find_program(KESTRO_SCRIPT script)
+if(WIN32 AND KESTRO_SCRIPT)
+  add_test(NAME console COMMAND bash ${CMAKE_SOURCE_DIR}/tests/console.sh)
+  set_tests_properties(console PROPERTIES ENVIRONMENT "${KESTRO_E2E_ENV}" TIMEOUT 300)
 endif()
 
 # The README's examples print what the README shows.

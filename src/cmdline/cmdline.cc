@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/ascii.h"
+#include "host/host.h"
 
 namespace {
 
@@ -91,16 +92,16 @@ void parse_command_line(int argc, const char* const* argv, std::string& sourceTe
 }
 
 void show_usage() {
-  fprintf(stderr,
-          "\n"
-          "usage:- kestro [-d#] [-h] [-t] file1 file2\n"
-          "        -d0  Errorlevel only\n"
-          "        -d1  Display bad compares only\n"
-          "        -d2  Display all compares\n"
-          "        -dd  List mode: list files that differ\n"
-          "        -dm  List mode: list files missing from dest\n"
-          "        -d+  List mode: combines -dd and -dm\n"
-          "        -h   Include hidden files\n"
-          "        -t   Check timestamp\n");
+  write_text(stderr,
+             "\n"
+             "usage:- kestro [-d#] [-h] [-t] file1 file2\n"
+             "        -d0  Errorlevel only\n"
+             "        -d1  Display bad compares only\n"
+             "        -d2  Display all compares\n"
+             "        -dd  List mode: list files that differ\n"
+             "        -dm  List mode: list files missing from dest\n"
+             "        -d+  List mode: combines -dd and -dm\n"
+             "        -h   Include hidden files\n"
+             "        -t   Check timestamp\n");
   exit_run(STATUS_FATAL);
 }

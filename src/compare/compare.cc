@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "compare/report.h"
 #include "filespec/filespec.h"
@@ -21,7 +22,7 @@ std::string batch[BATCH_SIZE];
 unsigned batchUsed = 0;
 
 [[noreturn]] void insufficient_memory() {
-  fprintf(stderr, "kestro: insufficient memory\n");
+  write_text(stderr, "kestro: insufficient memory\n");
   exit_run(STATUS_FATAL);
 }
 
@@ -43,17 +44,17 @@ bool look_up(const std::string& path, FindEntry& entry) {
   return true;
 }
 
-// Compares two open streams block by block, stopping at the first block
-// that differs.
-Outcome compare_streams(FILE* source, FILE* dest) {
+// Compares two open files block by block, stopping at the first block that
+// differs. A block shorter than the buffer ends both files.
+Outcome compare_files(OpenedFile* source, OpenedFile* dest) {
   for (;;) {
-    const size_t sourceCount = fread(sourceBuffer, 1, COMPARE_BUFFER_SIZE, source);
-    const size_t destCount = fread(destBuffer, 1, COMPARE_BUFFER_SIZE, dest);
-    if (ferror(source) || ferror(dest) || sourceCount != destCount) return OUTCOME_READ_ERROR;
-    if (sourceCount == 0) return OUTCOME_SAME;
+    size_t sourceCount = 0;
+    size_t destCount = 0;
+    const bool sourceRead = read_block(source, sourceBuffer, COMPARE_BUFFER_SIZE, sourceCount);
+    const bool destRead = read_block(dest, destBuffer, COMPARE_BUFFER_SIZE, destCount);
+    if (!sourceRead || !destRead || sourceCount != destCount) return OUTCOME_READ_ERROR;
     if (memcmp(sourceBuffer, destBuffer, sourceCount) != 0) return OUTCOME_CONTENT_DIFF;
-    // Both reads met the end of their file: the next ones would give 0 and 0.
-    if (feof(source) && feof(dest)) return OUTCOME_SAME;
+    if (sourceCount < COMPARE_BUFFER_SIZE) return OUTCOME_SAME;
   }
 }
 
@@ -66,6 +67,26 @@ Outcome compare_found(const std::string& sourcePath, const FindEntry& source,
     return OUTCOME_TIME_DIFF;
   }
   return outcome;
+}
+
+// The paths of the pair for the lower-case source name `name`.
+void pair_paths(const std::string& name, std::string& sourcePath, std::string& destPath) {
+  sourcePath.assign(sourceSpec.dir).append(name);
+  destPath.assign(destSpec.dir).append(destination_name(name));
+}
+
+// Tells the host which files the batch will read, in the order it reads them.
+void advise_batch() {
+  std::vector<std::string> paths;
+  paths.reserve(2 * batchUsed);
+  for (unsigned i = 0; i < batchUsed; ++i) {
+    std::string sourcePath;
+    std::string destPath;
+    pair_paths(to_lower_ascii(batch[i]), sourcePath, destPath);
+    paths.push_back(std::move(sourcePath));
+    paths.push_back(std::move(destPath));
+  }
+  advise_reading(paths);
 }
 
 }  // namespace
@@ -85,7 +106,7 @@ void compare_all() {
   FindEntry entry;
   FindSearch* search = find_first(pattern, entry);
   if (!search) {
-    fprintf(stderr, "kestro: no files found for \"%s\"\n", pattern.c_str());
+    write_text(stderr, "kestro: no files found for \"" + pattern + "\"\n");
     exit_run(STATUS_NO_FILES);
   }
   batchUsed = 0;
@@ -97,6 +118,7 @@ void compare_all() {
 }
 
 void flush_batch() {
+  advise_batch();
   for (unsigned i = 0; i < batchUsed; ++i) {
     compare_one(batch[i]);
     std::string().swap(batch[i]);
@@ -109,8 +131,7 @@ void compare_one(std::string& name) {
   // Kept from pair to pair, so that building the paths allocates nothing.
   static std::string sourcePath;
   static std::string destPath;
-  sourcePath.assign(sourceSpec.dir).append(name);
-  destPath.assign(destSpec.dir).append(destination_name(name));
+  pair_paths(name, sourcePath, destPath);
   report_start(sourcePath, destPath);
 
   FindEntry source;
@@ -133,15 +154,15 @@ void compare_one(std::string& name) {
 }
 
 Outcome compare_contents(const std::string& sourcePath, const std::string& destPath) {
-  FILE* source = open_for_reading(sourcePath);
+  OpenedFile* source = open_for_reading(sourcePath);
   if (!source) return OUTCOME_SOURCE_MISSING;
-  FILE* dest = open_for_reading(destPath);
+  OpenedFile* dest = open_for_reading(destPath);
   if (!dest) {
-    fclose(source);
+    close_file(source);
     return OUTCOME_DEST_MISSING;
   }
-  const Outcome outcome = compare_streams(source, dest);
-  fclose(source);
-  fclose(dest);
+  const Outcome outcome = compare_files(source, dest);
+  close_file(source);
+  close_file(dest);
   return outcome;
 }

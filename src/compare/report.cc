@@ -3,24 +3,22 @@
 #include <cstdio>
 
 #include "host/ascii.h"
+#include "host/host.h"
 #include "main/settings.h"
 
 namespace {
 
-// A report that cannot be written ends the run at once, as a failure.
-void check_output() {
-  if (ferror(stdout)) exit_run(STATUS_FATAL);
+// Every report goes through here; one that cannot be written ends the run at
+// once, as a failure.
+void print(const std::string& text) {
+  if (!write_text(stdout, text)) exit_run(STATUS_FATAL);
 }
 
 void print_header(const std::string& sourcePath, const std::string& destPath) {
-  printf("%s - %s > ", sourcePath.c_str(), destPath.c_str());
-  check_output();
+  print(sourcePath + " - " + destPath + " > ");
 }
 
-void print_line(const std::string& text) {
-  printf("%s\n", text.c_str());
-  check_output();
-}
+void print_line(const std::string& text) { print(text + "\n"); }
 
 bool is_difference(Outcome outcome) {
   return outcome == OUTCOME_CONTENT_DIFF || outcome == OUTCOME_SIZE_DIFF ||
@@ -55,7 +53,7 @@ void print_result(Outcome outcome, const std::string& sourcePath, const std::str
     case OUTCOME_DEST_MISSING:
       return print_line(to_upper_ascii(destPath) + " NOT FOUND");
     default:
-      printf("kestro internal error #%u\n", static_cast<unsigned>(outcome));
+      print("kestro internal error #" + std::to_string(static_cast<unsigned>(outcome)) + "\n");
       exit_run(STATUS_FATAL);
   }
 }
@@ -70,7 +68,7 @@ void report_start(const std::string& sourcePath, const std::string& destPath) {
 
 void report_read_error(const std::string& sourcePath, const std::string& destPath) {
   print_header(sourcePath, destPath);
-  printf("FILE READ ERROR\n");
+  print("FILE READ ERROR\n");
   exit_run(STATUS_FATAL);
 }
 

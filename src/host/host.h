@@ -1,22 +1,23 @@
 // The host's file system, as the program sees it: a directory search in the
-// manner of the Windows one, and the opening of a file for comparison.
+// manner of the Windows one, the reading of a file for comparison, and the
+// writing of text to the console or a redirected stream.
 //
 // Paths use `\` between directories and may begin with a drive prefix such
 // as `c:`. The last component of a search pattern may hold the wildcards `*`
-// and `?`. Names match ignoring case (ASCII letters only). One implementation
-// per platform stands behind this header; CMake picks it.
+// and `?`. Names match ignoring case. Only disk files and directories are
+// ever found: devices, FIFOs and sockets are not. One implementation per
+// platform stands behind this header; CMake picks it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 const uint32_t ATTRIBUTE_DIRECTORY = 0x10;
 
-// One entry of a search. A search for a plain name fills every field; an
-// entry of a wildcard search is sure of its attributes and name only, and
-// may leave size 0 and writeTime -1 (the POSIX layer does, unless it had to
-// examine the entry): look a file up by its name for those.
+// One entry of a search, of a wildcard search or of a plain name alike.
 struct FindEntry {
   uint32_t attributes;  // ATTRIBUTE_DIRECTORY for a directory, else file bits
   int64_t writeTime;    // last write, whole seconds since 1970 UTC; -1 unknown
@@ -38,12 +39,28 @@ bool find_next(FindSearch* search, FindEntry& entry);
 // Ends `search` and releases what it holds.
 void find_close(FindSearch* search);
 
+struct OpenedFile;  // one file open for reading; owned by the host layer
+
 // Opens the regular file at `path` for binary reading, sharing it with other
-// readers and writers, resolving the path as find_first does. Reads go
-// straight into the caller's buffers. Gives nullptr if it cannot be opened
-// or is not a regular file; close the stream with fclose.
-FILE* open_for_reading(const std::string& path);
+// readers and writers, resolving the path as find_first does. nullptr if it
+// cannot be opened or is no disk file.
+OpenedFile* open_for_reading(const std::string& path);
+
+// Reads up to `size` bytes into `buffer` and sets `count`. Fewer bytes than
+// asked mean the end of the file. False when the read failed.
+bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count);
+
+void close_file(OpenedFile* file);
+
+// Says that the files at `paths` are about to be read, one after another, so
+// that the host may fetch them meanwhile. Changes no result.
+void advise_reading(const std::vector<std::string>& paths);
 
 // Sets standard output up so that each print reaches a terminal at once,
 // while output to a file or a pipe stays buffered.
 void prepare_output();
+
+// Writes `text` (UTF-8, lines ended by "\n") to `stream`, which is stdout or
+// stderr, as the platform's text streams do. False when it could not be
+// written.
+bool write_text(FILE* stream, const std::string& text);

@@ -169,11 +169,13 @@ TEST(PosixOpen, OnlyRegularFilesOpen) {
   write_file("Work/Data.BIN", "bytes");
   make_fifo("Work/fifo");
   ASSERT_EQ(symlink("/dev/null", "Work/null"), 0);
-  FILE* stream = open_for_reading("c:WORK\\data.bin");
-  ASSERT_NE(stream, nullptr);
+  OpenedFile* file = open_for_reading("c:WORK\\data.bin");
+  ASSERT_NE(file, nullptr);
   char buffer[8];
-  EXPECT_EQ(fread(buffer, 1, sizeof buffer, stream), 5u);
-  fclose(stream);
+  size_t count = 0;
+  EXPECT_TRUE(read_block(file, buffer, sizeof buffer, count));
+  EXPECT_EQ(count, 5u);
+  close_file(file);
   for (const char* refused : {"work", "work\\fifo", "work\\null", "work\\missing", "work\\"}) {
     EXPECT_EQ(open_for_reading(refused), nullptr) << refused;
   }

@@ -1,17 +1,27 @@
-// The directory search on Windows: FindFirstFileA, FindNextFileA, FindClose.
-// The host resolves drive prefixes, `\` separators, case and wildcards
-// itself; this layer only hides the entries `.` and `..` from wildcard
-// searches and translates each entry into the program's terms.
+// The host on Windows: FindFirstFileA, FindNextFileA and FindClose for the
+// search, the C runtime's fopen and fread for reading. The host resolves
+// drive prefixes, `\` separators, case and wildcards itself; this layer
+// hides `.` and `..` from wildcard searches, keeps devices out, and
+// translates each entry into the program's terms.
+//
+// The program's manifest sets the process code page to UTF-8, so the ANSI
+// functions take and give UTF-8 names (Windows 10 1903 and later, and Wine).
 #include "host/host.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <cstring>
 
+#include "host/ascii.h"
 #include "host/wildcard.h"
 
 struct FindSearch {
   HANDLE handle;
+};
+
+struct OpenedFile {
+  FILE* stream;
 };
 
 namespace {
@@ -45,9 +55,58 @@ void fill_entry(const WIN32_FIND_DATAA& data, FindEntry& entry) {
   entry.name = data.cFileName;
 }
 
+// Whether the last component of `path` names a device (NUL, CON, AUX, PRN,
+// COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$), which Windows finds in every
+// directory and with any extension. A device is no file.
+bool names_device(const std::string& path) {
+  const size_t separator = path.find_last_of("\\/:");
+  std::string base = path.substr(separator == std::string::npos ? 0 : separator + 1);
+  base = to_upper_ascii(base.substr(0, base.find('.')));
+  const size_t end = base.find_last_not_of(' ');
+  base.resize(end == std::string::npos ? 0 : end + 1);
+  if (base == "NUL" || base == "CON" || base == "AUX" || base == "PRN" || base == "CONIN$" ||
+      base == "CONOUT$") {
+    return true;
+  }
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
+// The console behind standard output or standard error, or null when the
+// stream is redirected.
+HANDLE console_of(FILE* stream) {
+  const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  DWORD mode;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+// Writes UTF-8 text to a console as UTF-16, each line ended by CR LF.
+bool write_console(HANDLE console, const std::string& text) {
+  std::string lines;
+  for (const char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  if (lines.empty()) return true;
+  const int length = MultiByteToWideChar(CP_UTF8, 0, lines.data(), static_cast<int>(lines.size()), nullptr, 0);
+  if (length <= 0) return false;
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, lines.data(), static_cast<int>(lines.size()), &wide[0], length);
+  for (size_t done = 0; done < wide.size();) {
+    DWORD written = 0;
+    if (!WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(wide.size() - done), &written, nullptr) ||
+        written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
 }  // namespace
 
 FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
+  if (names_device(pattern)) return nullptr;
   WIN32_FIND_DATAA data;
   const HANDLE handle = FindFirstFileA(pattern.c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
@@ -72,15 +131,42 @@ void find_close(FindSearch* search) {
   delete search;
 }
 
-FILE* open_for_reading(const std::string& path) {
+OpenedFile* open_for_reading(const std::string& path) {
+  if (names_device(path)) return nullptr;
   // The C runtime opens with shared reading and writing, and refuses a
-  // directory.
+  // directory. What it opened must be a disk file, not a device.
   FILE* stream = fopen(path.c_str(), "rb");
-  if (stream) setvbuf(stream, nullptr, _IONBF, 0);
-  return stream;
+  if (!stream) return nullptr;
+  if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)))) != FILE_TYPE_DISK) {
+    fclose(stream);
+    return nullptr;
+  }
+  setvbuf(stream, nullptr, _IONBF, 0);
+  return new OpenedFile{stream};
+}
+
+bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count) {
+  count = fread(buffer, 1, size, file->stream);
+  return !ferror(file->stream);
+}
+
+void close_file(OpenedFile* file) {
+  fclose(file->stream);
+  delete file;
+}
+
+void advise_reading(const std::vector<std::string>&) {
+  // Nothing to do: Windows reads ahead on its own.
 }
 
 void prepare_output() {
-  // Nothing to do: the C runtime writes each print call out at once when
-  // standard output is a console, and buffers it otherwise.
+  // Nothing to do: console output is written at once by write_text, and
+  // redirected output stays buffered in the C runtime.
+}
+
+bool write_text(FILE* stream, const std::string& text) {
+  static const HANDLE consoles[2] = {console_of(stdout), console_of(stderr)};
+  const HANDLE console = consoles[stream == stderr ? 1 : 0];
+  if (console) return write_console(console, text);
+  return fwrite(text.data(), 1, text.size(), stream) == text.size() && !ferror(stream);
 }

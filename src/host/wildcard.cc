@@ -4,7 +4,7 @@
 
 #include "host/ascii.h"
 
-bool has_wildcard(const std::string& text) {
+bool has_wildcard(std::string_view text) {
   for (const char c : text) {
     if (c == '*' || c == '?') return true;
   }
@@ -14,19 +14,31 @@ bool has_wildcard(const std::string& text) {
 namespace {
 
 // True when everything from `from` on is `*` or `?` (or nothing).
-bool only_wildcards_from(const std::string& pattern, size_t from) {
-  return pattern.find_first_not_of("*?", from) == std::string::npos;
+template <typename Text>
+bool only_wildcards_from(const Text& pattern, size_t from) {
+  for (size_t i = from; i < pattern.size(); ++i) {
+    if (pattern[i] != '*' && pattern[i] != '?') return false;
+  }
+  return true;
 }
 
-}  // namespace
 
-bool wildcard_match(const std::string& fullPattern, const std::string& name) {
-  std::string pattern = fullPattern;
-  if (!pattern.empty() && pattern.back() == '.') {
-    if (name.find('.') != std::string::npos) return false;
-    pattern.pop_back();
+
+bool same_char(char a, char b) { return ascii_upper(a) == ascii_upper(b); }
+bool same_char(char16_t a, char16_t b) { return a == b; }
+
+template <typename Char>
+bool match(std::basic_string_view<Char> pattern, std::basic_string_view<Char> name) {
+  using Text = std::basic_string_view<Char>;
+  const Char dot = '.';
+  if (!pattern.empty() && pattern.back() == dot) {
+    if (name.find(dot) != Text::npos) return false;
+    pattern.remove_suffix(1);
   }
-  if (pattern == "*" || pattern == "*.*") return true;
+  const Char star = '*';
+  const Char question = '?';
+  if (pattern.size() == 1 && pattern[0] == star) return true;
+  if (pattern.size() == 3 && pattern[0] == star && pattern[1] == dot && pattern[2] == star) return true;
 
   // matches[i * (n + 1) + j]: pattern from i matches name from j. Filled from
   // the ends backwards; time and space are pattern length times name length,
@@ -37,24 +49,31 @@ bool wildcard_match(const std::string& fullPattern, const std::string& name) {
   auto at = [&](size_t i, size_t j) -> char& { return matches[i * (n + 1) + j]; };
   at(m, n) = 1;
   for (size_t i = m; i-- > 0;) {
-    const char p = pattern[i];
-    const bool dotBeforeWildcards = p == '.' && only_wildcards_from(pattern, i + 1);
+    const Char p = pattern[i];
+    const bool dotBeforeWildcards = p == dot && only_wildcards_from(pattern, i + 1);
     for (size_t j = n + 1; j-- > 0;) {
       const bool atEnd = j == n;
-      const char c = atEnd ? '\0' : name[j];
+      const Char c = atEnd ? Char(0) : name[j];
       bool ok;
-      if (p == '*') {
+      if (p == star) {
         ok = at(i + 1, j) || (!atEnd && at(i, j + 1));
-      } else if (p == '?') {
-        ok = (!atEnd && c != '.' && at(i + 1, j + 1)) ||
-             ((atEnd || c == '.') && at(i + 1, j));
+      } else if (p == question) {
+        ok = (!atEnd && c != dot && at(i + 1, j + 1)) || ((atEnd || c == dot) && at(i + 1, j));
       } else if (dotBeforeWildcards) {
-        ok = (!atEnd && c == '.' && at(i + 1, j + 1)) || (atEnd && at(i + 1, j));
+        ok = (!atEnd && c == dot && at(i + 1, j + 1)) || (atEnd && at(i + 1, j));
       } else {
-        ok = !atEnd && ascii_lower(p) == ascii_lower(c) && at(i + 1, j + 1);
+        ok = !atEnd && same_char(p, c) && at(i + 1, j + 1);
       }
       at(i, j) = ok;
     }
   }
   return at(0, 0);
+}
+
+}  // namespace
+
+bool wildcard_match(std::string_view pattern, std::string_view name) { return match(pattern, name); }
+
+bool wildcard_match_units(std::u16string_view pattern, std::u16string_view name) {
+  return match(pattern, name);
 }

@@ -221,11 +221,7 @@ row "blanks, commas and dashes in names" "mk 'work/my file' 1; mk 'work/a,b' 2; 
 work\a,b - save\a,b > OK
 work\my file - save\my file > OK
 ' '' -- work save
-posix_only "names are bytes; Windows' ANSI code page would turn them into other characters"
-row "only ASCII letters fold" "mk 'work/Café.txt' 1; mk 'save/CAFé.TXT' 1; mk work/É.txt 2; mk save/é.txt 2" 1 'work\café.txt - save\café.txt > OK
-work\É.txt - save\É.txt > SAVE\É.TXT NOT FOUND
-' '' -- work save
-posix_only "names are bytes; Windows' ANSI code page would turn them into other characters"
+posix_only "a Windows name is always valid Unicode"
 row "invalid UTF-8 in names" "mk work/$'\xff\xfe' 1; mk save/$'\xff\xfe' 1" 0 "work\\"$'\xff\xfe'" - save\\"$'\xff\xfe'" > OK
 " '' -- work save
 N255=$(printf 'n%.0s' $(seq 255))
@@ -249,3 +245,63 @@ row "a source directory of 100,000 files" "mkdir work save; for i in \$(seq 1000
 posix_only "SIGPIPE"
 stdout_pipe "head -c 1"
 row "a reader that closes the pipe early" "mkdir work save; for i in \$(seq 3000); do : >work/f\$i; : >save/f\$i; done" 141 'w' '' -- work save
+
+# ----- Names beyond ASCII, on both builds ---------------------------------------
+
+row "a Greek name is not taken for its look-alike" "mk work/Ωmega.txt a; mk work/Omega.txt b; mk save/Omega.txt b" 1 'work\omega.txt - save\omega.txt > OK
+work\Ωmega.txt - save\Ωmega.txt > SAVE\ΩMEGA.TXT NOT FOUND
+' '' -- work save
+CJK='mk work/日本.txt x; mk work/ab.txt x; mk save/ab.txt x'
+row "a CJK name is no wildcard" "$CJK" 1 'work\ab.txt - save\ab.txt > OK
+work\日本.txt - save\日本.txt > SAVE\日本.TXT NOT FOUND
+' '' -- work save
+row "a CJK name's missing copy is listed" "$CJK" 1 'work\日本.txt
+' '' -- work save -dm
+row "a fullwidth backslash is no separator" "mk up.txt a; mk 'work/..＼up.txt' a; mk 'save/..＼up.txt' b" 1 'work\..＼up.txt - save\..＼up.txt > ERROR
+' '' -- work save
+row "letters beyond ASCII match whatever their case" "mk work/ÉTÉ.txt 1; mk save/été.txt 1; mk work/ПРИВЕТ 2;
+    mk save/привет 2; mk work/Café.txt 3; mk save/CAFÉ.TXT 3; mk work/ΣΟΦΊΑ 4; mk save/σοφία 4" 0 'work\café.txt - save\café.txt > OK
+work\ÉtÉ.txt - save\ÉtÉ.txt > OK
+work\ΣΟΦΊΑ - save\ΣΟΦΊΑ > OK
+work\ПРИВЕТ - save\ПРИВЕТ > OK
+' '' -- work save
+row "names are listed by their UTF-16 units" "for n in b A Z é 日 😀 ｚ; do mk work/\$n \$n; mk save/\$n \$n; done; mk save/😀 😁" 1 'work\a - save\a > OK
+work\b - save\b > OK
+work\z - save\z > OK
+work\é - save\é > OK
+work\日 - save\日 > OK
+work\😀 - save\😀 > ERROR
+work\ｚ - save\ｚ > OK
+' '' -- work save
+row "a name given in another case beyond ASCII" "mk Été/Çà.txt 1; mk save/çà.TXT 1" 0 'ÉtÉ\Çà.txt - save\Çà.txt > OK
+' '' -- 'ÉTÉ\çÀ.TXT' 'save\*.*'
+
+# ----- Only disk files ----------------------------------------------------------
+
+row "the NUL device is no copy" "mk work/empty.txt" 1 'work\empty.txt - nul.txt > NUL.TXT NOT FOUND
+' '' -- 'work\empty.txt' nul
+row "CON is no copy and nothing waits for it" "mk work/empty.txt" 1 'work\empty.txt - con.txt > CON.TXT NOT FOUND
+' '' -- 'work\empty.txt' con
+row "a device with an extension in a folder" "mk work/empty.txt; mkdir save" 1 'work\empty.txt - save\com1.txt > SAVE\COM1.TXT NOT FOUND
+' '' -- 'work\empty.txt' 'save\com1'
+row "the NUL device as the source" "mk work/empty.txt" 254 '' 'kestro: no files found for "nul.*"
+' -- nul work
+
+# ----- Which entry a lookup picks -------------------------------------------------
+
+posix_only "names holding * or ? exist only on POSIX"
+row "a name holding a star is compared with its own copy" "mk 'work/a*b' 1; mk 'save/a*b' 22" 1 'work\a*b - save\a*b > SIZE DIFF
+' '' -- work save
+posix_only "names holding * or ? exist only on POSIX"
+row "a name holding a question mark keeps its time" "mk 'work/a?b' x; mk 'save/a?b' x; stamp 2020-01-01 'work/a?b';
+    stamp 2020-01-02 'save/a?b'" 1 'work\a?b - save\a?b > DATE/TIME DIFF
+' '' -- work save -t
+posix_only "a file and a folder whose names differ only in case"
+row "a folder beside a file of its name in another case" "mk Work/a x; mk WORK y; mk save/a x" 0 'work\a - save\a > OK
+' '' -- Work save
+posix_only "FIFOs"
+row "a FIFO beside its case twin" "mk work/a x; mkdir save; mkfifo save/a; mk save/A x" 0 'work\a - save\a > OK
+' '' -- work save
+posix_only "symbolic links"
+row "a dangling link beside its case twin" "mk work/a x; mkdir save; ln -s nowhere save/a; mk save/A y" 1 'work\a - save\a > ERROR
+' '' -- work save

@@ -1,0 +1,123 @@
+#include "host/listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "host/names.h"
+#include "host/posix_path.h"
+
+namespace {
+
+const time_t SETTLE_SECONDS = 2;
+
+// Listings kept, most recently used first.
+const size_t KEPT = 4;
+std::vector<std::shared_ptr<const Listing>> kept;
+
+bool same_time(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool settled_before(const timespec& t, const timespec& readAt) {
+  return t.tv_sec < readAt.tv_sec - SETTLE_SECONDS;
+}
+
+bool trusted(const Listing& listing, const struct stat& dirStat) {
+  return listing.settled && listing.device == dirStat.st_dev && listing.inode == dirStat.st_ino &&
+         same_time(listing.modified, dirStat.st_mtim) && same_time(listing.changed, dirStat.st_ctim);
+}
+
+void add_name(Listing& listing, const char* name, unsigned char type) {
+  const std::string key = fold_key(name);
+  const std::string_view text(name);
+  listing.entries.push_back(ListedName{static_cast<uint32_t>(listing.names.size()),
+                                       static_cast<uint32_t>(text.size()),
+                                       static_cast<uint32_t>(listing.keys.size()),
+                                       static_cast<uint32_t>(key.size()), type});
+  listing.names += text;
+  listing.names += '\0';
+  listing.keys += key;
+}
+
+// Listing order: folded keys, ties in byte order.
+void sort_entries(Listing& listing) {
+  std::sort(listing.entries.begin(), listing.entries.end(),
+            [&](const ListedName& a, const ListedName& b) {
+              const std::string_view keys(listing.keys);
+              const std::string_view names(listing.names);
+              const int folded = keys.substr(a.key, a.keySize).compare(keys.substr(b.key, b.keySize));
+              if (folded != 0) return folded < 0;
+              return names.substr(a.name, a.nameSize) < names.substr(b.name, b.nameSize);
+            });
+}
+
+std::shared_ptr<const Listing> read_listing(const struct stat& dirStat, int atfd, const char* path) {
+  timespec readAt;
+  clock_gettime(CLOCK_REALTIME, &readAt);
+  const int fd = openat(atfd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return nullptr;
+  }
+  auto listing = std::make_shared<Listing>();
+  listing->device = dirStat.st_dev;
+  listing->inode = dirStat.st_ino;
+  listing->modified = dirStat.st_mtim;
+  listing->changed = dirStat.st_ctim;
+  listing->settled = settled_before(dirStat.st_mtim, readAt) && settled_before(dirStat.st_ctim, readAt);
+  while (const dirent* item = readdir(dir)) {
+    if (is_dot_or_dot_dot(item->d_name)) continue;
+    add_name(*listing, item->d_name, item->d_type);
+  }
+  closedir(dir);
+  sort_entries(*listing);
+  return listing;
+}
+
+}  // namespace
+
+std::shared_ptr<const Listing> listing_of(const struct stat& dirStat, int atfd, const char* path) {
+  const auto same_directory = [&](const std::shared_ptr<const Listing>& listing) {
+    return listing->device == dirStat.st_dev && listing->inode == dirStat.st_ino;
+  };
+  const auto found = std::find_if(kept.begin(), kept.end(), same_directory);
+  if (found != kept.end()) {
+    const std::shared_ptr<const Listing> listing = *found;
+    kept.erase(found);
+    if (trusted(*listing, dirStat)) {
+      kept.insert(kept.begin(), listing);
+      return listing;
+    }
+  }
+  std::shared_ptr<const Listing> fresh = read_listing(dirStat, atfd, path);
+  if (!fresh) return nullptr;
+  kept.insert(kept.begin(), fresh);
+  if (kept.size() > KEPT) kept.pop_back();
+  return fresh;
+}
+
+std::shared_ptr<const Listing> listing_of(int dirfd) {
+  struct stat dirStat;
+  if (fstat(dirfd, &dirStat) != 0) return nullptr;
+  return listing_of(dirStat, dirfd, ".");
+}
+
+size_t first_with_key(const Listing& listing, std::string_view key) {
+  size_t low = 0;
+  size_t high = listing.entries.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (listing.key(middle) < key) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low < listing.entries.size() && listing.key(low) == key ? low : listing.entries.size();
+}

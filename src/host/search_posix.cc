@@ -1,0 +1,103 @@
+// The directory search on POSIX, in the manner of the Windows one: a plain
+// name is resolved to its one entry (host/resolve.h); a wildcard pattern
+// walks the listing of its directory (host/listing.h), in listing order.
+// Every entry is stat'ed, so it carries its true size and time, and only
+// regular files and directories are given, after following links.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/host.h"
+#include "host/listing.h"
+#include "host/names.h"
+#include "host/posix_path.h"
+#include "host/resolve.h"
+#include "host/wildcard.h"
+
+struct FindSearch {
+  int dirfd;
+  std::shared_ptr<const Listing> listing;
+  std::string pattern;
+  std::u16string patternUnits;  // for names beyond ASCII
+  size_t next;
+};
+
+namespace {
+
+// Every search for a plain name: it gave its one entry and holds nothing.
+FindSearch singleSearch = {-1, nullptr, std::string(), std::u16string(), 0};
+
+void fill_entry(const struct stat& st, std::string_view name, FindEntry& entry) {
+  const bool directory = S_ISDIR(st.st_mode);
+  entry.attributes = directory ? ATTRIBUTE_DIRECTORY : 0;
+  entry.size = directory ? 0 : static_cast<uint64_t>(st.st_size);
+  entry.writeTime = static_cast<int64_t>(st.st_mtim.tv_sec);
+  entry.name.assign(name);
+}
+
+bool matches(const FindSearch& search, std::string_view name) {
+  if (is_ascii(name) && is_ascii(search.pattern)) return wildcard_match(search.pattern, name);
+  return wildcard_match_units(search.patternUnits, folded_units(name));
+}
+
+bool listed_as_other(unsigned char type) {
+  return type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN;
+}
+
+bool advance(FindSearch* search, FindEntry& entry, struct stat& st) {
+  if (!search->listing) return false;
+  const Listing& listing = *search->listing;
+  while (search->next < listing.entries.size()) {
+    const size_t index = search->next++;
+    if (listed_as_other(listing.entries[index].type)) continue;
+    const std::string_view name = listing.name(index);
+    if (!matches(*search, name)) continue;
+    if (fstatat(search->dirfd, listing.c_name(index), &st, 0) != 0) continue;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
+    fill_entry(st, name, entry);
+    return true;
+  }
+  return false;
+}
+
+FindSearch* find_single(const std::string& pattern, FindEntry& entry) {
+  Resolved found;
+  if (!resolve_path(pattern, found)) return nullptr;
+  fill_entry(found.st, base_name(found.real), entry);
+  return &singleSearch;
+}
+
+}  // namespace
+
+FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
+  const size_t separator = pattern.find_last_of("\\/");
+  if (!has_wildcard(std::string_view(pattern).substr(separator == std::string::npos ? 0 : separator + 1))) {
+    return find_single(pattern, entry);
+  }
+  HostPath path;
+  if (!split_host_path(pattern, path)) return nullptr;
+  std::string real;
+  const int dirfd = open_parent_directory(path, real);
+  if (dirfd < 0) return nullptr;
+  FindSearch* search = new FindSearch{dirfd, listing_of(dirfd), path.last, folded_units(path.last), 0};
+  struct stat st;
+  if (!search->listing || !advance(search, entry, st)) {
+    find_close(search);
+    return nullptr;
+  }
+  append_component(real, entry.name);
+  remember_recent(pattern, real, st);
+  return search;
+}
+
+bool find_next(FindSearch* search, FindEntry& entry) {
+  struct stat st;
+  return advance(search, entry, st);
+}
+
+void find_close(FindSearch* search) {
+  if (search == &singleSearch) return;
+  if (search->dirfd >= 0) close(search->dirfd);
+  delete search;
+}
