@@ -164,6 +164,64 @@ TEST(PosixSearch, RememberedListingsStayTrue) {
   EXPECT_EQ(search_all("dir\\*"), (std::vector<std::string>{"New.TXT", "Stays.txt"}));
 }
 
+// Only regular files and directories take part in a lookup, and a directory
+// component only matches a directory: nothing else hides a real file.
+TEST(PosixSearch, WhatALookupMayPick) {
+  ScratchDir scratch;
+  write_file("Dir/x", "in the folder");
+  write_file("DIR", "a file listed before the folder");
+  write_file("fifo-twin/A", "a");
+  make_fifo("fifo-twin/a");
+  write_file("link-twin/A", "a");
+  ASSERT_EQ(symlink("nowhere", "link-twin/a"), 0);
+  write_file("exact/a", "a");
+  write_file("exact/A", "A");
+  const struct Row {
+    const char* path;
+    const char* found;
+  } rows[] = {
+      {"dir\\x", "x"},
+      {"dir", "DIR"},  // the first in listing order among files and folders
+      {"Dir", "Dir/"},
+      {"fifo-twin\\a", "A"},
+      {"link-twin\\a", "A"},
+      {"exact\\a", "a"},
+      {"exact\\A", "A"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(look_up(row.path), row.found) << row.path;
+}
+
+// Entries of a wildcard search carry their sizes and times, whatever their
+// names hold.
+TEST(PosixSearch, WildcardEntriesCarrySizeAndTime) {
+  ScratchDir scratch;
+  write_file("a*b", "123");
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {86400, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "a*b", times, 0), 0);
+  for (const char* pattern : {"*", "a*b", "A?B"}) {
+    FindEntry entry = {};
+    FindSearch* search = find_first(pattern, entry);
+    ASSERT_NE(search, nullptr) << pattern;
+    find_close(search);
+    EXPECT_EQ(entry.name, "a*b");
+    EXPECT_EQ(entry.size, 3u) << pattern;
+    EXPECT_EQ(entry.writeTime, 86400) << pattern;
+  }
+}
+
+// A listing read while its directory had just changed is not used again: a
+// name added within the same clock tick leaves the directory's times as
+// they were, and a kept listing would miss it.
+TEST(PosixSearch, UnsettledListingsAreReadAgain) {
+  ScratchDir scratch;
+  write_file("dir/First.txt", "1");
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "Added" + std::to_string(i) + ".txt";
+    write_file("dir/" + name, "x");
+    EXPECT_EQ(look_up("dir\\added" + std::to_string(i) + ".txt"), name);
+  }
+}
+
 TEST(PosixOpen, OnlyRegularFilesOpen) {
   ScratchDir scratch;
   write_file("Work/Data.BIN", "bytes");
