@@ -2,35 +2,46 @@
 
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# install_missing PACKAGE...: installs the packages that are not installed
-# yet, when running as root; otherwise names them and fails.
-install_missing() {
+# missing_packages PACKAGE...: prints those of the packages that are not
+# installed, on one line (nothing when all are).
+missing_packages() {
   local missing=() package
   for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
       missing+=("$package")
   done
-  [ ${#missing[@]} = 0 ] && return 0
+  echo "${missing[*]}"
+}
+
+# install_missing PACKAGE...: installs the packages that are not installed
+# yet, when running as root; otherwise names them on one line and fails.
+install_missing() {
+  local missing
+  missing=$(missing_packages "$@")
+  [ -z "$missing" ] && return 0
   if [ "$(id -u)" != 0 ]; then
-    echo "missing packages: ${missing[*]} (install them, or run as root)" >&2
+    echo "missing packages: $missing (run as root to install them, or: apt-get install $missing)" >&2
     return 1
   fi
-  echo "installing ${missing[*]}"
-  if ! { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"; } \
+  echo "installing $missing" >&2
+  # shellcheck disable=SC2086 # one word per package
+  if ! { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing; } \
     >/tmp/kestro-apt.log 2>&1; then
     tail -20 /tmp/kestro-apt.log >&2
+    echo "installing $missing failed (log: /tmp/kestro-apt.log)" >&2
     return 1
   fi
 }
 
-# build DIR [CMAKE ARGS...]: configures and builds quietly; shows the log on
-# failure.
+# build DIR [CMAKE ARGS...]: configures and builds quietly into DIR, logging
+# to DIR/build.log; shows the end of the log on failure.
 build() {
   local dir=$1
   shift
-  if ! { cmake -S "$TOP" -B "$dir" "$@" && cmake --build "$dir" -j2; } >"$dir.log" 2>&1; then
-    tail -40 "$dir.log" >&2
-    echo "build in $dir failed (log: $dir.log)" >&2
+  mkdir -p "$dir"
+  if ! { cmake -S "$TOP" -B "$dir" "$@" && cmake --build "$dir" -j2; } >"$dir/build.log" 2>&1; then
+    tail -40 "$dir/build.log" >&2
+    echo "build in $dir failed (log: $dir/build.log)" >&2
     return 1
   fi
 }
