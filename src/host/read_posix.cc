@@ -81,11 +81,21 @@ const size_t PROBES = 3;
 
 enum Probe { PROBE_WARM, PROBE_COLD, PROBE_UNKNOWN };
 
+// Opens the file at `path` for a probe or for advice: tried as spelled first,
+// which is one opening; resolved only when that fails. -1 when it is no
+// regular file.
+int open_to_advise(const std::string& path) {
+  std::string direct;
+  const int fd = direct_path(path, direct) ? open(direct.c_str(), OPEN_FLAGS) : -1;
+  if (fd >= 0) return fd;
+  Resolved found;
+  if (!resolve_path(path, found) || !S_ISREG(found.st.st_mode) || found.real.size() >= PATH_MAX) return -1;
+  return open(found.real.c_str(), OPEN_FLAGS);
+}
+
 // Whether reading the start of `path` would wait for the disk.
 Probe probe(const std::string& path) {
-  std::string direct;
-  if (!direct_path(path, direct)) return PROBE_UNKNOWN;
-  const int fd = open(direct.c_str(), OPEN_FLAGS);
+  const int fd = open_to_advise(path);
   if (fd < 0) return PROBE_UNKNOWN;
   char byte;
   iovec one = {&byte, 1};
@@ -113,9 +123,7 @@ bool batch_is_cold(const std::vector<std::string>& paths) {
 }
 
 void advise(const std::string& path) {
-  Resolved found;
-  if (!resolve_path(path, found) || !S_ISREG(found.st.st_mode) || found.real.size() >= PATH_MAX) return;
-  const int fd = open(found.real.c_str(), OPEN_FLAGS);
+  const int fd = open_to_advise(path);
   if (fd < 0) return;
   posix_fadvise(fd, 0, ADVISED_BYTES, POSIX_FADV_WILLNEED);
   close(fd);
