@@ -75,8 +75,35 @@ void pair_paths(const std::string& name, std::string& sourcePath, std::string& d
   destPath.assign(destSpec.dir).append(destination_name(name));
 }
 
-// Tells the host which files the batch will read, in the order it reads them.
+// Files probed before a batch is taken to be in memory.
+const unsigned PROBES = 3;
+
+// Whether the batch's files would have to come from the disk, judged by its
+// first files.
+bool batch_would_wait() {
+  std::string paths[2];
+  unsigned probed = 0;
+  for (unsigned i = 0; i < batchUsed; ++i) {
+    pair_paths(to_lower_ascii(batch[i]), paths[0], paths[1]);
+    for (const std::string& path : paths) {
+      switch (reading_would_wait(path)) {
+        case READ_WAITS:
+          return true;
+        case READ_READY:
+          return false;
+        case READ_UNKNOWN:
+          break;
+      }
+      if (++probed == PROBES) return false;
+    }
+  }
+  return false;
+}
+
+// When the batch's files must come from the disk, tells the host which ones
+// it will read, in the order it reads them, so that the reads overlap.
 void advise_batch() {
+  if (!batch_would_wait()) return;
   std::vector<std::string> paths;
   paths.reserve(2 * batchUsed);
   for (unsigned i = 0; i < batchUsed; ++i) {

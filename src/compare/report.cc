@@ -14,11 +14,14 @@ void print(const std::string& text) {
   if (!write_text(stdout, text)) exit_run(STATUS_FATAL);
 }
 
+// Kept from print to print, so that a report allocates nothing.
+std::string line;
+
 void print_header(const std::string& sourcePath, const std::string& destPath) {
-  print(sourcePath + " - " + destPath + " > ");
+  print(line.assign(sourcePath).append(" - ").append(destPath).append(" > "));
 }
 
-void print_line(const std::string& text) { print(text + "\n"); }
+void print_line(const std::string& text) { print(line.assign(text).append("\n")); }
 
 bool is_difference(Outcome outcome) {
   return outcome == OUTCOME_CONTENT_DIFF || outcome == OUTCOME_SIZE_DIFF ||

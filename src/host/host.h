@@ -52,6 +52,10 @@ bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count);
 
 void close_file(OpenedFile* file);
 
+// Whether reading the file at `path` now would wait for the disk.
+enum ReadWait { READ_WAITS, READ_READY, READ_UNKNOWN };
+ReadWait reading_would_wait(const std::string& path);
+
 // Says that the files at `paths` are about to be read, one after another, so
 // that the host may fetch them meanwhile. Changes no result.
 void advise_reading(const std::vector<std::string>& paths);

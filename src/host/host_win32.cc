@@ -155,6 +155,8 @@ void close_file(OpenedFile* file) {
   delete file;
 }
 
+ReadWait reading_would_wait(const std::string&) { return READ_UNKNOWN; }
+
 void advise_reading(const std::vector<std::string>&) {
   // Nothing to do: Windows reads ahead on its own.
 }

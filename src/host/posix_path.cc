@@ -50,17 +50,20 @@ bool drop_trailing_dots(std::string& component) {
 
 bool direct_path(const std::string& text, std::string& out) {
   const size_t begin = has_drive_prefix(text) ? 2 : 0;
-  if (begin == text.size()) return false;
-  out.assign(text, begin, std::string::npos);
+  const size_t size = text.size() - begin;
+  if (size == 0 || size >= PATH_MAX) return false;
+  out.resize(size);
+  const char* from = text.data() + begin;
+  char* to = &out[0];
   char previous = '\0';
-  for (size_t i = 0; i < out.size(); ++i) {
-    char& c = out[i];
-    if (c == '*' || c == '?') return false;
+  for (size_t i = 0; i < size; ++i) {
+    char c = from[i];
     if (c == '\\') c = '/';
-    if (c == '/' && i > 0 && (previous == '/' || previous == '.')) return false;
+    if (c == '*' || c == '?' || (c == '/' && i > 0 && (previous == '/' || previous == '.'))) return false;
+    to[i] = c;
     previous = c;
   }
-  return previous != '/' && previous != '.' && out.size() < PATH_MAX;
+  return previous != '/' && previous != '.';
 }
 
 bool spelled_parent(const HostPath& path, std::string& out) {

@@ -76,11 +76,6 @@ namespace {
 // of a large one, whose reading then keeps the kernel's read-ahead going.
 const off_t ADVISED_BYTES = 1 << 20;
 
-// Files probed before a batch is taken for warm.
-const size_t PROBES = 3;
-
-enum Probe { PROBE_WARM, PROBE_COLD, PROBE_UNKNOWN };
-
 // Opens the file at `path` for a probe or for advice: tried as spelled first,
 // which is one opening; resolved only when that fails. -1 when it is no
 // regular file.
@@ -93,47 +88,32 @@ int open_to_advise(const std::string& path) {
   return open(found.real.c_str(), OPEN_FLAGS);
 }
 
-// Whether reading the start of `path` would wait for the disk.
-Probe probe(const std::string& path) {
+}  // namespace
+
+ReadWait reading_would_wait(const std::string& path) {
   const int fd = open_to_advise(path);
-  if (fd < 0) return PROBE_UNKNOWN;
+  if (fd < 0) return READ_UNKNOWN;
   char byte;
   iovec one = {&byte, 1};
   const ssize_t got = preadv2(fd, &one, 1, 0, RWF_NOWAIT);
   const int error = errno;
   close(fd);
-  if (got == 1) return PROBE_WARM;
-  return got < 0 && error == EAGAIN ? PROBE_COLD : PROBE_UNKNOWN;
+  if (got == 1) return READ_READY;
+  return got < 0 && error == EAGAIN ? READ_WAITS : READ_UNKNOWN;
 }
-
-bool batch_is_cold(const std::vector<std::string>& paths) {
-  size_t probed = 0;
-  for (const std::string& path : paths) {
-    switch (probe(path)) {
-      case PROBE_WARM:
-        return false;
-      case PROBE_COLD:
-        return true;
-      case PROBE_UNKNOWN:
-        break;
-    }
-    if (++probed == PROBES) break;
-  }
-  return false;
-}
-
-void advise(const std::string& path) {
-  const int fd = open_to_advise(path);
-  if (fd < 0) return;
-  posix_fadvise(fd, 0, ADVISED_BYTES, POSIX_FADV_WILLNEED);
-  close(fd);
-}
-
-}  // namespace
 
 void advise_reading(const std::vector<std::string>& paths) {
-  if (!batch_is_cold(paths)) return;
-  for (const std::string& path : paths) advise(path);
+  // The files stay open until all are advised: closing each at once, while
+  // its read is being set up, costs more here.
+  std::vector<int> opened;
+  opened.reserve(paths.size());
+  for (const std::string& path : paths) {
+    const int fd = open_to_advise(path);
+    if (fd < 0) continue;
+    posix_fadvise(fd, 0, ADVISED_BYTES, POSIX_FADV_WILLNEED);
+    opened.push_back(fd);
+  }
+  for (const int fd : opened) close(fd);
 }
 
 // ----- Output ------------------------------------------------------------------

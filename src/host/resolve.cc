@@ -183,11 +183,11 @@ size_t recentNext = 0;
 bool worth_walking(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
 
 bool resolve_uncached(const std::string& text, Resolved& out) {
-  std::string direct;
+  static std::string direct;  // kept from lookup to lookup: no allocation
   if (direct_path(text, direct) && !in_folded_dir(direct)) {
     if (stat(direct.c_str(), &out.st) == 0) {
       if (eligible(out.st, WANT_FILE_OR_DIRECTORY)) {
-        out.real.swap(direct);
+        out.real.assign(direct);
         return true;
       }
     } else if (!worth_walking(errno)) {

@@ -62,19 +62,26 @@ bool advance(FindSearch* search, FindEntry& entry, struct stat& st) {
 }
 
 FindSearch* find_single(const std::string& pattern, FindEntry& entry) {
-  Resolved found;
+  static Resolved found;  // kept from lookup to lookup: no allocation
   if (!resolve_path(pattern, found)) return nullptr;
   fill_entry(found.st, base_name(found.real), entry);
   return &singleSearch;
 }
 
+// Whether the last component of `pattern` holds a wildcard.
+bool last_component_has_wildcard(const std::string& pattern) {
+  for (size_t i = pattern.size(); i-- > 0;) {
+    const char c = pattern[i];
+    if (c == '*' || c == '?') return true;
+    if (c == '\\' || c == '/') return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
-  const size_t separator = pattern.find_last_of("\\/");
-  if (!has_wildcard(std::string_view(pattern).substr(separator == std::string::npos ? 0 : separator + 1))) {
-    return find_single(pattern, entry);
-  }
+  if (!last_component_has_wildcard(pattern)) return find_single(pattern, entry);
   HostPath path;
   if (!split_host_path(pattern, path)) return nullptr;
   std::string real;
