@@ -9,7 +9,8 @@
 #   KESTRO_RUNNER    a command to run it through, such as wine
 #   KESTRO_PLATFORM  posix (default) or windows: chooses which rows apply
 #   KESTRO_CRLF      1 when the program ends its lines with CR LF
-#   KESTRO_ROWS      only the rows whose name holds this text
+#   KESTRO_ROWS      only the rows whose name matches this extended regular
+#                    expression (plain text matches itself)
 set -u
 
 KESTRO=${KESTRO:?set KESTRO to the program to test}
@@ -90,7 +91,7 @@ row() {
   skip_reason=""
   stdout_target=""
   stdout_command=""
-  [ -n "$FILTER" ] && [[ $name != *"$FILTER"* ]] && return
+  [ -n "$FILTER" ] && ! [[ $name =~ $FILTER ]] && return
   rows=$((rows + 1))
   if [ -n "$reason" ]; then
     skipped=$((skipped + 1))
