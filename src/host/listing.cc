@@ -49,9 +49,8 @@ void sort_entries(Listing& listing) {
             [&](const ListedName& a, const ListedName& b) {
               const std::string_view keys(listing.keys);
               const std::string_view names(listing.names);
-              const int folded = keys.substr(a.key, a.keySize).compare(keys.substr(b.key, b.keySize));
-              if (folded != 0) return folded < 0;
-              return names.substr(a.name, a.nameSize) < names.substr(b.name, b.nameSize);
+              return compare_listing_order(keys.substr(a.key, a.keySize), names.substr(a.name, a.nameSize),
+                                           keys.substr(b.key, b.keySize), names.substr(b.name, b.nameSize)) < 0;
             });
 }
 

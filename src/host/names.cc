@@ -128,21 +128,16 @@ std::string fold_key(std::string_view name) {
   return key;
 }
 
-bool same_folded(std::string_view a, std::string_view b) {
-  if (is_ascii(a) && is_ascii(b)) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-    }
-    return true;
-  }
-  return folded_units(a) == folded_units(b);
-}
+bool same_folded(std::string_view a, std::string_view b) { return fold_key(a) == fold_key(b); }
 
 int compare_listing_order(std::string_view a, std::string_view b) {
-  const int folded = fold_key(a).compare(fold_key(b));
-  if (folded != 0) return folded;
-  return a.compare(b);
+  return compare_listing_order(fold_key(a), a, fold_key(b), b);
+}
+
+int compare_listing_order(std::string_view keyA, std::string_view a, std::string_view keyB,
+                          std::string_view b) {
+  const int folded = keyA.compare(keyB);
+  return folded != 0 ? folded : a.compare(b);
 }
 
 bool may_fold(std::string_view name) {

@@ -27,6 +27,10 @@ bool same_folded(std::string_view a, std::string_view b);
 // 16-bit numbers, ties in byte order. Negative, zero or positive.
 int compare_listing_order(std::string_view a, std::string_view b);
 
+// The same for names whose fold keys are known already.
+int compare_listing_order(std::string_view keyA, std::string_view a, std::string_view keyB,
+                          std::string_view b);
+
 // Whether some other name could equal `name` ignoring case: it holds an
 // ASCII letter or any byte beyond ASCII.
 bool may_fold(std::string_view name);

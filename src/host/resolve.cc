@@ -114,6 +114,18 @@ int walk_to_parent(const HostPath& path, std::string& real) {
   return fd;
 }
 
+// Walks to the directory of `path` and finds `last` there. Gives the
+// directory's descriptor, for the caller to close, or -1 when the entry is
+// not found.
+int walk_to_entry(const HostPath& path, const std::string& last, std::string& real, std::string& stored,
+                  struct stat& st) {
+  const int dirfd = walk_to_parent(path, real);
+  if (dirfd < 0) return -1;
+  if (pick_in(dirfd, last, WANT_FILE_OR_DIRECTORY, stored, st)) return dirfd;
+  close(dirfd);
+  return -1;
+}
+
 // ----- Directories in which names had to be folded -----------------------------
 
 struct FoldedDir {
@@ -216,12 +228,10 @@ bool resolve_uncached(const std::string& text, Resolved& out) {
     }
   }
   std::string real;
-  const int dirfd = walk_to_parent(path, real);
-  if (dirfd < 0) return false;
   std::string stored;
-  const bool found = pick_in(dirfd, last, WANT_FILE_OR_DIRECTORY, stored, out.st);
+  const int dirfd = walk_to_entry(path, last, real, stored, out.st);
+  if (dirfd < 0) return false;
   close(dirfd);
-  if (!found) return false;
   if (spellable && (stored != last || real != spelled)) remember_folded(spelled, real);
   out.real.swap(real);
   append_component(out.real, stored);
@@ -242,16 +252,13 @@ int open_walked(const std::string& text, int flags) {
   HostPath path;
   if (!split_host_path(text, path)) return -1;
   std::string last = path.last;
+  if (!drop_trailing_dots(last)) return -1;
   std::string real;
-  const int dirfd = open_parent_directory(path, real);
-  if (dirfd < 0) return -1;
   std::string stored;
   struct stat st;
-  int fd = -1;
-  if (drop_trailing_dots(last) && pick_in(dirfd, last, WANT_FILE_OR_DIRECTORY, stored, st) &&
-      S_ISREG(st.st_mode)) {
-    fd = openat(dirfd, stored.c_str(), flags);
-  }
+  const int dirfd = walk_to_entry(path, last, real, stored, st);
+  if (dirfd < 0) return -1;
+  const int fd = S_ISREG(st.st_mode) ? openat(dirfd, stored.c_str(), flags) : -1;
   close(dirfd);
   return fd;
 }
