@@ -85,3 +85,15 @@ endif()
 # The README's examples print what the README shows.
 add_test(NAME readme COMMAND bash ${CMAKE_SOURCE_DIR}/tests/readme.sh)
 set_tests_properties(readme PROPERTIES ENVIRONMENT "${KESTRO_E2E_ENV}" TIMEOUT 300)
+
+# Under Wine, the prefix is made once, before the tests that start Wine.
+if(CMAKE_CROSSCOMPILING)
+  add_test(NAME wine-prefix COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_prefix.sh)
+  set_tests_properties(wine-prefix PROPERTIES ENVIRONMENT "${KESTRO_E2E_ENV}" TIMEOUT 1800
+    FIXTURES_SETUP wine)
+  foreach(test unit e2e console readme)
+    if(TEST ${test})
+      set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine)
+    endif()
+  endforeach()
+endif()
