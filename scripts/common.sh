@@ -13,6 +13,14 @@ missing_packages() {
   echo "${missing[*]}"
 }
 
+# install_command PACKAGE...: the commands that install the packages, with
+# the i386 architecture added first when one of them is a 32-bit package.
+install_command() {
+  local command="apt-get install $*"
+  [[ " $* " == *":i386 "* ]] && command="dpkg --add-architecture i386 && apt-get update && $command"
+  echo "$command"
+}
+
 # install_missing PACKAGE...: installs the packages that are not installed
 # yet, when running as root; otherwise names them on one line and fails.
 install_missing() {
@@ -20,10 +28,12 @@ install_missing() {
   missing=$(missing_packages "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" != 0 ]; then
-    echo "missing packages: $missing (run as root to install them, or: apt-get install $missing)" >&2
+    # shellcheck disable=SC2086 # one word per package
+    echo "missing packages: $missing (run as root to install them, or: $(install_command $missing))" >&2
     return 1
   fi
   echo "installing $missing" >&2
+  [[ " $missing " == *":i386 "* ]] && dpkg --add-architecture i386
   # shellcheck disable=SC2086 # one word per package
   if ! { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing; } \
     >/tmp/kestro-apt.log 2>&1; then
