@@ -36,14 +36,6 @@ void collect_name(const std::string& name) {
   ++batchUsed;
 }
 
-// Looks one path up; the entry is kept, the search ended.
-bool look_up(const std::string& path, FindEntry& entry) {
-  FindSearch* search = find_first(path, entry);
-  if (!search) return false;
-  find_close(search);
-  return true;
-}
-
 // Compares two open files block by block, stopping at the first block that
 // differs. A block shorter than the buffer ends both files.
 Outcome compare_files(OpenedFile* source, OpenedFile* dest) {
@@ -164,9 +156,9 @@ void compare_one(std::string& name) {
   FindEntry source;
   FindEntry dest;
   Outcome outcome;
-  if (!look_up(sourcePath, source)) {
+  if (!find_file(sourcePath, source)) {
     outcome = OUTCOME_SOURCE_MISSING;
-  } else if (!look_up(destPath, dest)) {
+  } else if (!find_file(destPath, dest)) {
     outcome = OUTCOME_DEST_MISSING;
   } else {
     outcome = compare_found(sourcePath, source, destPath, dest);

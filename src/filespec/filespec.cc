@@ -56,18 +56,40 @@ std::string source_search_pattern() {
   return pattern;
 }
 
+namespace {
+
+// The length in bytes of the character at `i`: a UTF-8 sequence, or alone a
+// byte that begins none. Names are UTF-8 on both builds, and a character cut
+// in two would name no file.
+size_t char_length(const std::string& text, size_t i) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  const size_t wanted = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 1;
+  size_t length = 1;
+  while (length < wanted && i + length < text.size() &&
+         (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
+    ++length;
+  }
+  return length;
+}
+
+}  // namespace
+
 std::string map_name(const std::string& sourcePart, const std::string& pattern) {
   std::string out;
   size_t cursor = 0;
-  for (const char p : pattern) {
-    if (p == '*') return out + sourcePart.substr(cursor);
-    if (p == '?') {
-      if (cursor >= sourcePart.size()) return out;
-      out += sourcePart[cursor++];
-      continue;
+  for (size_t p = 0; p < pattern.size(); p += char_length(pattern, p)) {
+    if (pattern[p] == '*') return out + sourcePart.substr(cursor);
+    const size_t taken = cursor < sourcePart.size() ? char_length(sourcePart, cursor) : 0;
+    if (pattern[p] == '?') {
+      if (taken == 0) return out;
+      out.append(sourcePart, cursor, taken);
+    } else {
+      out.append(pattern, p, char_length(pattern, p));
     }
-    out += p;
-    if (cursor < sourcePart.size()) ++cursor;
+    cursor += taken;
   }
   return out;
 }

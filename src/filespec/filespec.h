@@ -36,7 +36,7 @@ std::string source_search_pattern();
 
 // Lays `pattern` over `sourcePart` as a renaming copy does: `*` takes the
 // rest of the source part, `?` one source character, any other character
-// stands in for one.
+// stands in for one. A character is one UTF-8 sequence.
 std::string map_name(const std::string& sourcePart, const std::string& pattern);
 
 // The destination file name for the lower-case source name `sourceName`,

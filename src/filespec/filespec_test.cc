@@ -18,6 +18,11 @@ const MapRow MAP_ROWS[] = {
     {"", "old", "old"},          {"tar.gz", "*", "tar.gz"},    {"ab", "*x", "ab"},
     {"", "x", "x"},              {"ab", "abcd", "abcd"},       {"a", "??z", "a"},
     {"notes", "", ""},           {"ab", "?x?", "ax"},
+    // A character beyond ASCII is taken and stood in for whole.
+    {"\xc3\xa9t\xc3\xa9", "?", "\xc3\xa9"},  {"\xc3\xa9t\xc3\xa9", "\xc3\x89?", "\xc3\x89t"},
+    {"\xe6\x97\xa5x", "??", "\xe6\x97\xa5x"},
+    {"\xf0\x9f\x98\x80", "?z", "\xf0\x9f\x98\x80z"},
+    {"\xc3x", "??", "\xc3x"},  // a byte that begins no sequence stands alone
 };
 
 TEST(MapName, Table) {

@@ -39,10 +39,17 @@ bool find_next(FindSearch* search, FindEntry& entry);
 // Ends `search` and releases what it holds.
 void find_close(FindSearch* search);
 
+// Looks up the one file or directory that `path` names, as a search for a
+// plain name does, but with its last component taken as a name, never as a
+// pattern: a stored POSIX name may hold `*` or `?`, or end in a dot, and it
+// finds itself, not its look-alikes. False (entry unchanged) when nothing
+// is found.
+bool find_file(const std::string& path, FindEntry& entry);
+
 struct OpenedFile;  // one file open for reading; owned by the host layer
 
 // Opens the regular file at `path` for binary reading, sharing it with other
-// readers and writers, resolving the path as find_first does. nullptr if it
+// readers and writers, resolving the path as find_file does. nullptr if it
 // cannot be opened or is no disk file.
 OpenedFile* open_for_reading(const std::string& path);
 

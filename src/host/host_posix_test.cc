@@ -35,6 +35,12 @@ std::string look_up(const std::string& path) {
   return found.empty() ? "-" : found[0];
 }
 
+// The stored name that find_file finds for `path`, or "-" for none.
+std::string find_name(const std::string& path) {
+  FindEntry entry;
+  return find_file(path, entry) ? entry.name : "-";
+}
+
 void make_fifo(const char* path) { ASSERT_EQ(mkfifo(path, 0644), 0); }
 
 void make_socket(const char* path) {
@@ -149,11 +155,14 @@ TEST(PosixSearch, SearchesNest) {
 }
 
 // Lookups through a remembered listing still see files that vanish or appear
-// afterwards. The wait lets the directory settle, so that its listing is kept.
+// afterwards, and a folder found in another case gives way to one spelled
+// exactly once that appears. The wait lets the directories settle, so that
+// their listings are kept.
 TEST(PosixSearch, RememberedListingsStayTrue) {
   ScratchDir scratch;
   write_file("dir/Gone.txt", "g");
   write_file("dir/Stays.txt", "s");
+  write_file("Save/a", "a");
   sleep(3);
   EXPECT_EQ(look_up("dir\\gone.txt"), "Gone.txt");
   EXPECT_EQ(look_up("dir\\stays.txt"), "Stays.txt");
@@ -162,6 +171,11 @@ TEST(PosixSearch, RememberedListingsStayTrue) {
   write_file("dir/New.TXT", "n");
   EXPECT_EQ(look_up("dir\\new.txt"), "New.TXT");
   EXPECT_EQ(search_all("dir\\*"), (std::vector<std::string>{"New.TXT", "Stays.txt"}));
+
+  EXPECT_EQ(look_up("save\\a"), "a");
+  write_file("save/c", "c");
+  EXPECT_EQ(look_up("save\\c"), "c");
+  EXPECT_EQ(look_up("save\\a"), "-");
 }
 
 // Only regular files and directories take part in a lookup, and a directory
@@ -209,6 +223,45 @@ TEST(PosixSearch, WildcardEntriesCarrySizeAndTime) {
   }
 }
 
+// find_file takes the last component as a name: a POSIX name holding a
+// wildcard or ending in a dot finds itself, never a file that the same text
+// would match as a pattern, and a name that folds shorter is still found.
+TEST(PosixSearch, FindFileTakesTheNameAsItIs) {
+  ScratchDir scratch;
+  write_file("a*b", "star");
+  write_file("a0b", "zero");
+  write_file("xy", "xy");
+  write_file("a.", "dot");
+  write_file("a", "plain");
+  write_file("q", "q");
+  std::string dotlessI;  // U+0131, two bytes, folds to the one byte I
+  for (int i = 0; i < 128; ++i) dotlessI += "\xc4\xb1";
+  const std::string capitalI(128, 'I');
+  write_file(capitalI, "I");
+  const struct Row {
+    std::string path;
+    std::string found;
+  } rows[] = {
+      {"a*b", "a*b"},
+      {"A*B", "a*b"},
+      {"a?b", "-"},  // as a pattern: a*b and a0b
+      {"x?", "-"},
+      {"a.", "a."},
+      {"q.", "q"},   // no `q.`: read as Windows reads it
+      {dotlessI, capitalI},  // 256 bytes as spelled, longer than a name may be
+  };
+  for (const Row& row : rows) EXPECT_EQ(find_name(row.path), row.found) << row.path;
+  EXPECT_EQ(search_all("a?b"), (std::vector<std::string>{"a*b", "a0b"}));
+
+  OpenedFile* file = open_for_reading("a*b");
+  ASSERT_NE(file, nullptr);
+  char buffer[8];
+  size_t count = 0;
+  EXPECT_TRUE(read_block(file, buffer, sizeof buffer, count));
+  EXPECT_EQ(std::string(buffer, count), "star");
+  close_file(file);
+}
+
 // A listing read while its directory had just changed is not used again: a
 // name added within the same clock tick leaves the directory's times as
 // they were, and a kept listing would miss it.
@@ -237,6 +290,18 @@ TEST(PosixOpen, OnlyRegularFilesOpen) {
   for (const char* refused : {"work", "work\\fifo", "work\\null", "work\\missing", "work\\"}) {
     EXPECT_EQ(open_for_reading(refused), nullptr) << refused;
   }
+}
+
+// An opening uses what the latest lookup of its path found: a file looked
+// up earlier and since replaced by a folder is not opened from memory.
+TEST(PosixOpen, AnOpeningFollowsTheLatestLookup) {
+  ScratchDir scratch;
+  write_file("dir/a", "file");
+  EXPECT_EQ(find_name("dir\\a"), "a");
+  ASSERT_EQ(unlink("dir/a"), 0);
+  make_dir("dir/a");
+  EXPECT_EQ(find_name("dir\\a"), "a");
+  EXPECT_EQ(open_for_reading("dir\\a"), nullptr);
 }
 
 }  // namespace

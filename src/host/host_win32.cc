@@ -131,6 +131,15 @@ void find_close(FindSearch* search) {
   delete search;
 }
 
+bool find_file(const std::string& path, FindEntry& entry) {
+  // No Windows name holds a wildcard, so a path that holds one names nothing.
+  if (has_wildcard(path)) return false;
+  FindSearch* search = find_first(path, entry);
+  if (!search) return false;
+  find_close(search);
+  return true;
+}
+
 OpenedFile* open_for_reading(const std::string& path) {
   if (names_device(path)) return nullptr;
   // The C runtime opens with shared reading and writing, and refuses a

@@ -26,11 +26,6 @@ bool settled_before(const timespec& t, const timespec& readAt) {
   return t.tv_sec < readAt.tv_sec - SETTLE_SECONDS;
 }
 
-bool trusted(const Listing& listing, const struct stat& dirStat) {
-  return listing.settled && listing.device == dirStat.st_dev && listing.inode == dirStat.st_ino &&
-         same_time(listing.modified, dirStat.st_mtim) && same_time(listing.changed, dirStat.st_ctim);
-}
-
 void add_name(Listing& listing, const char* name, unsigned char type) {
   const std::string key = fold_key(name);
   const std::string_view text(name);
@@ -81,6 +76,11 @@ std::shared_ptr<const Listing> read_listing(const struct stat& dirStat, int atfd
 
 }  // namespace
 
+bool listing_trusted(const Listing& listing, const struct stat& dirStat) {
+  return listing.settled && listing.device == dirStat.st_dev && listing.inode == dirStat.st_ino &&
+         same_time(listing.modified, dirStat.st_mtim) && same_time(listing.changed, dirStat.st_ctim);
+}
+
 std::shared_ptr<const Listing> listing_of(const struct stat& dirStat, int atfd, const char* path) {
   const auto same_directory = [&](const std::shared_ptr<const Listing>& listing) {
     return listing->device == dirStat.st_dev && listing->inode == dirStat.st_ino;
@@ -89,7 +89,7 @@ std::shared_ptr<const Listing> listing_of(const struct stat& dirStat, int atfd, 
   if (found != kept.end()) {
     const std::shared_ptr<const Listing> listing = *found;
     kept.erase(found);
-    if (trusted(*listing, dirStat)) {
+    if (listing_trusted(*listing, dirStat)) {
       kept.insert(kept.begin(), listing);
       return listing;
     }

@@ -54,5 +54,9 @@ std::shared_ptr<const Listing> listing_of(const struct stat& dirStat, int atfd, 
 // The same for an open directory.
 std::shared_ptr<const Listing> listing_of(int dirfd);
 
+// Whether `listing` may still be used for the directory whose stat is
+// `dirStat`, by the rule above.
+bool listing_trusted(const Listing& listing, const struct stat& dirStat);
+
 // The first index whose key is `key`, or entries.size() when none is.
 size_t first_with_key(const Listing& listing, std::string_view key);

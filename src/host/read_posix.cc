@@ -32,11 +32,8 @@ const uint64_t SEQUENTIAL_FROM = 1 << 20;
 int open_regular(const std::string& text, uint64_t& size) {
   std::string real;
   if (!take_recent(text, real, size)) {
-    FindEntry entry;
-    FindSearch* search = find_first(text, entry);
-    if (!search) return -1;
-    find_close(search);
-    if (!take_recent(text, real, size)) return -1;  // no regular file
+    Resolved found;
+    if (!resolve_path(text, found) || !take_recent(text, real, size)) return -1;  // none, or no regular file
   }
   if (real.size() < PATH_MAX) return open(real.c_str(), OPEN_FLAGS);
   return open_walked(text, OPEN_FLAGS);

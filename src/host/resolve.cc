@@ -82,29 +82,41 @@ Pick pick_listed(const Listing& listing, const DirectoryAt& dir, const std::stri
 }
 
 // Finds `component` in the open directory `dirfd`: as spelled, else through
-// the directory's listing.
-bool pick_in(int dirfd, const std::string& component, Wanted wanted, std::string& stored,
-             struct stat& st) {
+// the directory's listing, which `used` then holds.
+bool pick_in(int dirfd, const std::string& component, Wanted wanted, std::string& stored, struct stat& st,
+             std::shared_ptr<const Listing>& used) {
+  used.reset();
   if (fstatat(dirfd, component.c_str(), &st, 0) == 0 && eligible(st, wanted)) {
     stored = component;
     return true;
   }
   if (!may_fold(component)) return false;
-  const std::shared_ptr<const Listing> listing = listing_of(dirfd);
-  return listing && pick_listed(*listing, DirectoryAt{dirfd, ""}, component, wanted, true, stored, st) == PICKED;
+  used = listing_of(dirfd);
+  return used && pick_listed(*used, DirectoryAt{dirfd, ""}, component, wanted, true, stored, st) == PICKED;
 }
 
+// A directory in which a walk chose a component from the listing, because
+// the name as spelled was not there: the choice holds while that listing is
+// trusted (host/listing.h).
+struct FoldedParent {
+  std::string real;
+  std::shared_ptr<const Listing> listing;
+};
+
 // Opens the directory of `path`'s last component; `real` becomes its path
-// with stored names.
-int walk_to_parent(const HostPath& path, std::string& real) {
+// with stored names, and `folds` the directories on the way in which a
+// component was chosen from the listing.
+int walk_to_parent(const HostPath& path, std::string& real, std::vector<FoldedParent>& folds) {
   real = path.absolute ? "/" : "";
   int fd = open(path.absolute ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (std::string component : path.dirs) {
     if (fd < 0) return -1;
     std::string stored;
     struct stat st;
+    std::shared_ptr<const Listing> used;
     const bool found = drop_trailing_dots(component) && !has_wildcard(component) &&
-                       pick_in(fd, component, WANT_DIRECTORY, stored, st);
+                       pick_in(fd, component, WANT_DIRECTORY, stored, st, used);
+    if (found && used) folds.push_back(FoldedParent{real.empty() ? "." : real, used});
     const int next = found ? openat(fd, stored.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     close(fd);
     fd = next;
@@ -118,10 +130,11 @@ int walk_to_parent(const HostPath& path, std::string& real) {
 // directory's descriptor, for the caller to close, or -1 when the entry is
 // not found.
 int walk_to_entry(const HostPath& path, const std::string& last, std::string& real, std::string& stored,
-                  struct stat& st) {
-  const int dirfd = walk_to_parent(path, real);
+                  struct stat& st, std::vector<FoldedParent>& folds) {
+  const int dirfd = walk_to_parent(path, real, folds);
   if (dirfd < 0) return -1;
-  if (pick_in(dirfd, last, WANT_FILE_OR_DIRECTORY, stored, st)) return dirfd;
+  std::shared_ptr<const Listing> used;
+  if (pick_in(dirfd, last, WANT_FILE_OR_DIRECTORY, stored, st, used)) return dirfd;
   close(dirfd);
   return -1;
 }
@@ -131,6 +144,7 @@ int walk_to_entry(const HostPath& path, const std::string& last, std::string& re
 struct FoldedDir {
   std::string spelled;  // the directory as the program spells it, as a POSIX path
   std::string real;     // the same directory with its stored names
+  std::vector<FoldedParent> folds;  // where `real` differs from `spelled`, and why
 };
 
 const size_t REMEMBERED = 4;
@@ -141,11 +155,14 @@ std::vector<FoldedDir>::iterator folded_dir(const std::string& spelled) {
                       [&](const FoldedDir& dir) { return dir.spelled == spelled; });
 }
 
-void remember_folded(const std::string& spelled, const std::string& real) {
+void remember_folded(const std::string& spelled, const std::string& real, std::vector<FoldedParent>& folds) {
   if (spelled.size() >= PATH_MAX) return;
+  for (const FoldedParent& fold : folds) {
+    if (!fold.listing->settled) return;  // never trusted: not worth keeping
+  }
   const auto known = folded_dir(spelled);
   if (known != foldedDirs.end()) foldedDirs.erase(known);
-  foldedDirs.insert(foldedDirs.begin(), FoldedDir{spelled, real});
+  foldedDirs.insert(foldedDirs.begin(), FoldedDir{spelled, real, std::move(folds)});
   if (foldedDirs.size() > REMEMBERED) foldedDirs.pop_back();
 }
 
@@ -155,10 +172,21 @@ bool in_folded_dir(const std::string& posixPath) {
 
 enum Memo { MEMO_FOUND, MEMO_MISSING, MEMO_STALE };
 
+// Whether the directories whose listings chose the remembered directory's
+// components are unchanged, so that a walk would choose the same.
+bool folds_hold(const FoldedDir& dir) {
+  struct stat st;
+  for (const FoldedParent& fold : dir.folds) {
+    if (stat(fold.real.c_str(), &st) != 0 || !listing_trusted(*fold.listing, st)) return false;
+  }
+  return true;
+}
+
 // Looks `last` up in a remembered directory through its listing.
 Memo look_up_in_folded(const FoldedDir& dir, const std::string& last, Resolved& out) {
   struct stat dirStat;
-  if (is_dot_or_dot_dot(last) || stat(dir.real.c_str(), &dirStat) != 0 || !S_ISDIR(dirStat.st_mode)) {
+  if (is_dot_or_dot_dot(last) || !folds_hold(dir) || stat(dir.real.c_str(), &dirStat) != 0 ||
+      !S_ISDIR(dirStat.st_mode)) {
     return MEMO_STALE;
   }
   const std::shared_ptr<const Listing> listing = listing_of(dirStat, AT_FDCWD, dir.real.c_str());
@@ -188,29 +216,26 @@ struct Recent {
 Recent recent[2];
 size_t recentNext = 0;
 
+// Every lookup forgets what an earlier one found under the same text, so
+// that a slot always holds the latest answer for its text.
+void forget_recent(const std::string& text) {
+  for (Recent& slot : recent) {
+    if (slot.text == text) slot.text.clear();
+  }
+}
+
 
 // Whether a failed stat of a path as spelled leaves it worth walking: a
-// missing component may exist in another case, and a link loop or a
-// non-directory on the way may have an eligible twin.
-bool worth_walking(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
+// missing component may exist in another case, a link loop or a
+// non-directory on the way may have an eligible twin, and a component too
+// long as spelled may be short enough once folded.
+bool worth_walking(int error) {
+  return error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG;
+}
 
-bool resolve_uncached(const std::string& text, Resolved& out) {
-  static std::string direct;  // kept from lookup to lookup: no allocation
-  if (direct_path(text, direct) && !in_folded_dir(direct)) {
-    if (stat(direct.c_str(), &out.st) == 0) {
-      if (eligible(out.st, WANT_FILE_OR_DIRECTORY)) {
-        out.real.assign(direct);
-        return true;
-      }
-    } else if (!worth_walking(errno)) {
-      return false;
-    }
-  }
-  HostPath path;
-  std::string last;
-  if (!split_host_path(text, path)) return false;
-  last = path.last;
-  if (!drop_trailing_dots(last) || has_wildcard(last)) return false;
+// Finds the entry `last` in the directory that `path` spells: through the
+// remembered directory when names had to be folded there, else by a walk.
+bool resolve_in_parent(const HostPath& path, const std::string& last, Resolved& out) {
   std::string spelled;
   const bool spellable = spelled_parent(path, spelled);
   if (spellable) {
@@ -229,34 +254,69 @@ bool resolve_uncached(const std::string& text, Resolved& out) {
   }
   std::string real;
   std::string stored;
-  const int dirfd = walk_to_entry(path, last, real, stored, out.st);
+  std::vector<FoldedParent> folds;
+  const int dirfd = walk_to_entry(path, last, real, stored, out.st, folds);
   if (dirfd < 0) return false;
   close(dirfd);
-  if (spellable && (stored != last || real != spelled)) remember_folded(spelled, real);
+  if (spellable && (stored != last || real != spelled)) remember_folded(spelled, real, folds);
   out.real.swap(real);
   append_component(out.real, stored);
   return true;
 }
 
+// A POSIX name may hold `*` or `?` or end in dots: the last component is
+// looked up as it is, and only when that finds nothing, as Windows reads it,
+// without its trailing dots. A name that is no more than dots stays as it is.
+bool without_trailing_dots(const std::string& last, std::string& out) {
+  out = last;
+  return drop_trailing_dots(out) && out != last;
+}
+
+bool resolve_uncached(const std::string& text, Resolved& out) {
+  static std::string direct;  // kept from lookup to lookup: no allocation
+  if (direct_path(text, direct) && !in_folded_dir(direct)) {
+    if (stat(direct.c_str(), &out.st) == 0) {
+      if (eligible(out.st, WANT_FILE_OR_DIRECTORY)) {
+        out.real.assign(direct);
+        return true;
+      }
+    } else if (!worth_walking(errno)) {
+      return false;
+    }
+  }
+  HostPath path;
+  if (!split_host_path(text, path)) return false;
+  if (resolve_in_parent(path, path.last, out)) return true;
+  std::string last;
+  return without_trailing_dots(path.last, last) && resolve_in_parent(path, last, out);
+}
+
 }  // namespace
 
 bool resolve_path(const std::string& text, Resolved& out) {
+  forget_recent(text);
   if (!resolve_uncached(text, out)) return false;
   remember_recent(text, out.real, out.st);
   return true;
 }
 
-int open_parent_directory(const HostPath& path, std::string& real) { return walk_to_parent(path, real); }
+int open_parent_directory(const HostPath& path, std::string& real) {
+  std::vector<FoldedParent> folds;
+  return walk_to_parent(path, real, folds);
+}
 
 int open_walked(const std::string& text, int flags) {
   HostPath path;
   if (!split_host_path(text, path)) return -1;
-  std::string last = path.last;
-  if (!drop_trailing_dots(last)) return -1;
   std::string real;
   std::string stored;
   struct stat st;
-  const int dirfd = walk_to_entry(path, last, real, stored, st);
+  std::vector<FoldedParent> folds;
+  int dirfd = walk_to_entry(path, path.last, real, stored, st, folds);
+  std::string last;
+  if (dirfd < 0 && without_trailing_dots(path.last, last)) {
+    dirfd = walk_to_entry(path, last, real, stored, st, folds);
+  }
   if (dirfd < 0) return -1;
   const int fd = S_ISREG(st.st_mode) ? openat(dirfd, stored.c_str(), flags) : -1;
   close(dirfd);

@@ -1,6 +1,9 @@
 // Resolving a path as the program spells it to the entry it names, the way
 // Windows does: each component is matched ignoring case, an exact match
 // first, else the first entry in listing order that is equal ignoring case.
+// The last component is a name, never a pattern: a POSIX name may hold `*`
+// or `?`. It is looked up as it is first and, only when that finds nothing
+// and it ends in dots, as Windows reads it, without them.
 // Only regular files and directories take part (after following symbolic
 // links), and a directory component only matches a directory: a FIFO,
 // socket, device or dangling link never hides a real file.
@@ -14,8 +17,9 @@
 //     which one stat then confirms.
 //  3. Otherwise the path is walked one directory descriptor at a time; each
 //     component is tried as spelled, then matched against the listing. The
-//     walk has no length limit. A directory in which it had to fold a name
-//     is remembered for step 2.
+//     walk has no length limit. A directory in which it had to fold a name,
+//     or whose path it had to fold, is remembered for step 2: its stored
+//     path stands while the listings that chose its components are trusted.
 #pragma once
 
 #include <sys/stat.h>
@@ -30,8 +34,8 @@ struct Resolved {
   struct stat st;    // a regular file or a directory
 };
 
-// Looks up the one regular file or directory that `text` names; its last
-// component holds no wildcard. False when there is none.
+// Looks up the one regular file or directory that `text` names. False when
+// there is none.
 bool resolve_path(const std::string& text, Resolved& out);
 
 // Opens the directory that holds the last component of `path`, each of its
@@ -45,10 +49,11 @@ int open_walked(const std::string& text, int flags);
 
 // The answers of the last two lookups of regular files serve the next
 // opening of the same path, once each: the comparison looks a pair up and
-// opens it right after, and the file is not resolved twice. Every lookup
-// (a plain path, or the first entry of a wildcard search) is remembered
-// here; take_recent gives the stored path and size when `text` is one of
-// them. Should the file be replaced in between, the opening gets what now
-// stands under the stored name, as an opening by name always does.
+// opens it right after, and the file is not resolved twice. resolve_path
+// remembers each answer here, and forgets any earlier answer for the same
+// text first, whatever it finds: a slot holds the latest lookup of its text
+// or nothing. take_recent gives the stored path and size when `text` is one
+// of them. Should the file be replaced in between, the opening gets what
+// now stands under the stored name, as an opening by name always does.
 void remember_recent(const std::string& text, const std::string& real, const struct stat& st);
 bool take_recent(const std::string& text, std::string& real, uint64_t& size);

@@ -1,6 +1,7 @@
 // The directory search on POSIX, in the manner of the Windows one: a plain
-// name is resolved to its one entry (host/resolve.h); a wildcard pattern
-// walks the listing of its directory (host/listing.h), in listing order.
+// name, and every lookup by find_file, is resolved to its one entry
+// (host/resolve.h); a wildcard pattern walks the listing of its directory
+// (host/listing.h), in listing order.
 // Every entry is stat'ed, so it carries its true size and time, and only
 // regular files and directories are given, after following links.
 #include <dirent.h>
@@ -61,13 +62,6 @@ bool advance(FindSearch* search, FindEntry& entry, struct stat& st) {
   return false;
 }
 
-FindSearch* find_single(const std::string& pattern, FindEntry& entry) {
-  static Resolved found;  // kept from lookup to lookup: no allocation
-  if (!resolve_path(pattern, found)) return nullptr;
-  fill_entry(found.st, base_name(found.real), entry);
-  return &singleSearch;
-}
-
 // Whether the last component of `pattern` holds a wildcard.
 bool last_component_has_wildcard(const std::string& pattern) {
   for (size_t i = pattern.size(); i-- > 0;) {
@@ -80,8 +74,15 @@ bool last_component_has_wildcard(const std::string& pattern) {
 
 }  // namespace
 
+bool find_file(const std::string& path, FindEntry& entry) {
+  static Resolved found;  // kept from lookup to lookup: no allocation
+  if (!resolve_path(path, found)) return false;
+  fill_entry(found.st, base_name(found.real), entry);
+  return true;
+}
+
 FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
-  if (!last_component_has_wildcard(pattern)) return find_single(pattern, entry);
+  if (!last_component_has_wildcard(pattern)) return find_file(pattern, entry) ? &singleSearch : nullptr;
   HostPath path;
   if (!split_host_path(pattern, path)) return nullptr;
   std::string real;
@@ -93,8 +94,6 @@ FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
     find_close(search);
     return nullptr;
   }
-  append_component(real, entry.name);
-  remember_recent(pattern, real, st);
   return search;
 }
 

@@ -273,6 +273,10 @@ work\日 - save\日 > OK
 work\😀 - save\😀 > ERROR
 work\ｚ - save\ｚ > OK
 ' '' -- work save
+row "a question mark takes a whole character beyond ASCII" "mk work/é 1; mk save/é 1" 0 'work\é - save\é > OK
+' '' -- 'work\?' save
+row "question marks rename characters beyond ASCII whole" "mk work/日x 2; mk save/日x.bak 2" 0 'work\日x - save\日x.bak > OK
+' '' -- 'work\??' 'save\??.bak'
 row "a name given in another case beyond ASCII" "mk Été/Çà.txt 1; mk save/çà.TXT 1" 0 'ÉtÉ\Çà.txt - save\Çà.txt > OK
 ' '' -- 'ÉTÉ\çÀ.TXT' 'save\*.*'
 
@@ -296,6 +300,16 @@ posix_only "names holding * or ? exist only on POSIX"
 row "a name holding a question mark keeps its time" "mk 'work/a?b' x; mk 'save/a?b' x; stamp 2020-01-01 'work/a?b';
     stamp 2020-01-02 'save/a?b'" 1 'work\a?b - save\a?b > DATE/TIME DIFF
 ' '' -- work save -t
+posix_only "names holding * or ? exist only on POSIX"
+row "a star in a name is no pattern beside its look-alikes" "mk 'work/*' 1; mk 'save/*' 1; mk 'save/!' 333" 0 'work\* - save\* > OK
+' '' -- work save
+posix_only "names holding * or ? exist only on POSIX"
+row "a question mark in a name does not find a look-alike copy" "mk 'work/a?b' 1; mk save/a0b 1" 1 'work\a?b - save\a?b > SAVE\A?B NOT FOUND
+' '' -- work save
+posix_only "names ending in a dot exist only on POSIX"
+row "a name ending in a dot is compared by its own bytes" "mk 'work/a.' 1; mk work/a 22; mk save/a 22" 1 'work\a - save\a > OK
+work\a. - save\a > SIZE DIFF
+' '' -- work save
 posix_only "a file and a folder whose names differ only in case"
 row "a folder beside a file of its name in another case" "mk Work/a x; mk WORK y; mk save/a x" 0 'work\a - save\a > OK
 ' '' -- Work save
