@@ -56,8 +56,9 @@ void fill_entry(const WIN32_FIND_DATAA& data, FindEntry& entry) {
 }
 
 // Whether the last component of `path` names a device (NUL, CON, AUX, PRN,
-// COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$), which Windows finds in every
-// directory and with any extension. A device is no file.
+// COM1 to COM9, LPT1 to LPT9, COM and LPT with a superscript 1, 2 or 3,
+// CONIN$, CONOUT$), which Windows finds in every directory and with any
+// extension. A device is no file.
 bool names_device(const std::string& path) {
   const size_t separator = path.find_last_of("\\/:");
   std::string base = path.substr(separator == std::string::npos ? 0 : separator + 1);
@@ -68,8 +69,10 @@ bool names_device(const std::string& path) {
       base == "CONOUT$") {
     return true;
   }
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-         base[3] >= '1' && base[3] <= '9';
+  if (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0) return false;
+  const std::string number = base.substr(3);
+  return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\xC2\xB9" ||
+         number == "\xC2\xB2" || number == "\xC2\xB3";  // the superscripts, in UTF-8
 }
 
 // The console behind standard output or standard error, or null when the
