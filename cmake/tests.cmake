@@ -86,11 +86,14 @@ endif()
 add_test(NAME readme COMMAND bash ${CMAKE_SOURCE_DIR}/tests/readme.sh)
 set_tests_properties(readme PROPERTIES ENVIRONMENT "${KESTRO_E2E_ENV}" TIMEOUT 300)
 
-# Under Wine, the prefix is made once, before the tests that start Wine.
+# Under Wine, the prefix is made and one Wine server started before the
+# tests that start Wine, and the server is ended after them.
 if(CMAKE_CROSSCOMPILING)
   add_test(NAME wine-prefix COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_prefix.sh)
   set_tests_properties(wine-prefix PROPERTIES ENVIRONMENT "${KESTRO_E2E_ENV}" TIMEOUT 1800
     FIXTURES_SETUP wine)
+  add_test(NAME wine-stop COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_prefix.sh stop)
+  set_tests_properties(wine-stop PROPERTIES ENVIRONMENT "${KESTRO_E2E_ENV}" FIXTURES_CLEANUP wine)
   foreach(test unit e2e console readme)
     if(TEST ${test})
       set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine)
