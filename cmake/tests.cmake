@@ -20,6 +20,7 @@ set(KESTRO_TEST_SOURCES
   tests/test_dir.cc)
 if(NOT WIN32)
   list(APPEND KESTRO_TEST_SOURCES src/host/host_posix_test.cc src/host/names_test.cc
+    src/host/listing_test.cc
     src/host/posix_path_test.cc
     src/filespec/filespec_posix_test.cc)
 endif()

@@ -13,19 +13,16 @@
 
 namespace {
 
-bool has_upper(const std::string& text) {
-  for (char c : text) {
-    if (c >= 'A' && c <= 'Z') return true;
-  }
-  return false;
+std::string lower(std::string text) {
+  for (char& c : text) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return text;
 }
 
 // dir is empty or ends where a name may begin: after `\` or a drive's `:`.
 bool well_formed(const FileSpec& parts) {
   const bool dirEnds = parts.dir.empty() || parts.dir.back() == '\\' ||
                        (parts.dir.size() == 2 && parts.dir[1] == ':');
-  return dirEnds && !has_upper(parts.dir) && !has_upper(parts.name) && !has_upper(parts.ext) &&
-         parts.name.find_first_of("\\.") == std::string::npos;
+  return dirEnds && parts.name.find_first_of("\\.") == std::string::npos;
 }
 
 std::string next_field(const uint8_t*& data, const uint8_t* end) {
@@ -51,12 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* end = data + size;
   const std::string sourceText = next_field(data, end);
   const std::string destText = next_field(data, end);
-  std::string name = next_field(data, end);
+  const std::string name = next_field(data, end);
   prepare_file_specs(sourceText, destText);
   if (!well_formed(sourceSpec) || !well_formed(destSpec)) abort();
-  for (char& c : name) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   const std::string mapped = destination_name(name);
   // Each mapped part is at most as long as its pattern plus its source part.
   if (mapped.size() > name.size() + destSpec.name.size() + destSpec.ext.size() + 1) abort();
+  // The name looked up keeps the case typed and stored, the name printed is
+  // lowered: lowering the result must give what lowering the parts gives.
+  destSpec.name = lower(destSpec.name);
+  destSpec.ext = lower(destSpec.ext);
+  if (destination_name(lower(name)) != lower(mapped)) abort();
   return 0;
 }

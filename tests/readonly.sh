@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kestro writes and changes nothing: runs it under strace over a fixture with
 # every outcome and fails on any call that could create, write, truncate,
-# rename or remove a file.
+# rename or remove a file. Then checks that it opens no FIFO, not even to
+# ask whether reading would wait: opening one releases a blocked writer.
 set -u
 KESTRO=${KESTRO:?set KESTRO to the program to test}
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kestro-readonly.XXXXXX")
@@ -35,4 +36,15 @@ for args in "work save -t" "work save -d+" "work save -dm -t"; do
   fi
   grep -q 'openat(.*"work/same"' "$dir/trace" || { echo "the trace shows no comparison"; exit 1; }
 done
-echo "read-only: no call could change a file"
+
+mkdir fifo fifo/work fifo/save
+: >fifo/work/a
+mkfifo fifo/save/a
+(cd fifo && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o "$dir/trace" -e trace=open,openat,openat2 \
+  "$KESTRO" work save >/dev/null 2>&1)
+if grep -E '"save/a"' "$dir/trace"; then
+  echo "kestro opened the FIFO save/a"
+  exit 1
+fi
+grep -q 'openat(.*"work' "$dir/trace" || { echo "the FIFO trace shows no lookup"; exit 1; }
+echo "read-only: no call could change a file, and no FIFO was opened"

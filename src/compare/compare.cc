@@ -21,6 +21,12 @@ unsigned char* destBuffer = nullptr;
 std::string batch[BATCH_SIZE];
 unsigned batchUsed = 0;
 
+// `dir` followed by `name`, in lower case (ASCII), into `path`.
+void lower_path(const std::string& dir, const std::string& name, std::string& path) {
+  path.assign(dir).append(name);
+  for (char& c : path) c = ascii_lower(c);
+}
+
 [[noreturn]] void insufficient_memory() {
   write_text(stderr, "kestro: insufficient memory\n");
   exit_run(STATUS_FATAL);
@@ -51,61 +57,69 @@ Outcome compare_files(OpenedFile* source, OpenedFile* dest) {
 }
 
 // The outcome of a pair whose both entries were found.
-Outcome compare_found(const std::string& sourcePath, const FindEntry& source,
-                      const std::string& destPath, const FindEntry& dest) {
+Outcome compare_found(const FindEntry& source, const FindEntry& dest) {
   if (dest.size != source.size) return OUTCOME_SIZE_DIFF;
-  const Outcome outcome = compare_contents(sourcePath, destPath);
+  const Outcome outcome = compare_contents(source, dest);
   if (outcome == OUTCOME_SAME && settings.checkTimestamp && dest.writeTime != source.writeTime) {
     return OUTCOME_TIME_DIFF;
   }
   return outcome;
 }
 
-// The paths of the pair for the lower-case source name `name`.
-void pair_paths(const std::string& name, std::string& sourcePath, std::string& destPath) {
-  sourcePath.assign(sourceSpec.dir).append(name);
-  destPath.assign(destSpec.dir).append(destination_name(name));
-}
-
-// Files probed before a batch is taken to be in memory.
+// Files whose answer decides whether a batch must come from the disk: the
+// majority of them. One file alone may answer that it would wait while it
+// is in memory (a page marked for read-ahead does), and advice for a batch
+// in memory costs as much again as its comparison.
 const unsigned PROBES = 3;
 
-// Whether the batch's files would have to come from the disk, judged by its
-// first files.
+// Looks up the source file `name` and its copy, as the comparison will; the
+// entries found that are files go to `found`, so that only what a lookup
+// found to be a regular file is ever opened.
+void look_up_pair(const std::string& name, std::vector<FindEntry>& found) {
+  FindEntry entry;
+  if (find_file(sourceSpec.dir, name, entry) && !(entry.attributes & ATTRIBUTE_DIRECTORY)) {
+    found.push_back(entry);
+  }
+  if (find_file(destSpec.dir, destination_name(name), entry) && !(entry.attributes & ATTRIBUTE_DIRECTORY)) {
+    found.push_back(std::move(entry));
+  }
+}
+
+// Whether the batch's files would have to come from the disk, judged by the
+// first files that can tell.
 bool batch_would_wait() {
-  std::string paths[2];
-  unsigned probed = 0;
+  std::vector<FindEntry> files;
+  unsigned waiting = 0;
+  unsigned ready = 0;
   for (unsigned i = 0; i < batchUsed; ++i) {
-    pair_paths(to_lower_ascii(batch[i]), paths[0], paths[1]);
-    for (const std::string& path : paths) {
-      switch (reading_would_wait(path)) {
+    files.clear();
+    look_up_pair(batch[i], files);
+    for (const FindEntry& file : files) {
+      switch (reading_would_wait(file)) {
         case READ_WAITS:
-          return true;
+          ++waiting;
+          break;
         case READ_READY:
-          return false;
+          ++ready;
+          break;
         case READ_UNKNOWN:
           break;
       }
-      if (++probed == PROBES) return false;
+      if (2 * waiting > PROBES) return true;
+      if (2 * ready > PROBES) return false;
     }
   }
-  return false;
+  return waiting > ready;
 }
 
 // When the batch's files must come from the disk, tells the host which ones
 // it will read, in the order it reads them, so that the reads overlap.
 void advise_batch() {
   if (!batch_would_wait()) return;
-  std::vector<std::string> paths;
-  paths.reserve(2 * batchUsed);
-  for (unsigned i = 0; i < batchUsed; ++i) {
-    std::string sourcePath;
-    std::string destPath;
-    pair_paths(to_lower_ascii(batch[i]), sourcePath, destPath);
-    paths.push_back(std::move(sourcePath));
-    paths.push_back(std::move(destPath));
-  }
-  advise_reading(paths);
+  std::vector<FindEntry> files;
+  files.reserve(2 * batchUsed);
+  for (unsigned i = 0; i < batchUsed; ++i) look_up_pair(batch[i], files);
+  advise_reading(files);
 }
 
 }  // namespace
@@ -125,7 +139,7 @@ void compare_all() {
   FindEntry entry;
   FindSearch* search = find_first(pattern, entry);
   if (!search) {
-    write_text(stderr, "kestro: no files found for \"" + pattern + "\"\n");
+    write_text(stderr, "kestro: no files found for \"" + to_lower_ascii(pattern) + "\"\n");
     exit_run(STATUS_NO_FILES);
   }
   batchUsed = 0;
@@ -145,23 +159,27 @@ void flush_batch() {
   batchUsed = 0;
 }
 
-void compare_one(std::string& name) {
-  for (char& c : name) c = ascii_lower(c);
-  // Kept from pair to pair, so that building the paths allocates nothing.
+void compare_one(const std::string& name) {
+  // Kept from pair to pair, so that building the names allocates nothing.
+  static std::string destName;
   static std::string sourcePath;
   static std::string destPath;
-  pair_paths(name, sourcePath, destPath);
+  static FindEntry source;
+  static FindEntry dest;
+  destName = destination_name(name);
+  // The file system gets the names as typed and as stored; the reader gets
+  // the paths in lower case.
+  lower_path(sourceSpec.dir, name, sourcePath);
+  lower_path(destSpec.dir, destName, destPath);
   report_start(sourcePath, destPath);
 
-  FindEntry source;
-  FindEntry dest;
   Outcome outcome;
-  if (!find_file(sourcePath, source)) {
+  if (!find_file(sourceSpec.dir, name, source)) {
     outcome = OUTCOME_SOURCE_MISSING;
-  } else if (!find_file(destPath, dest)) {
+  } else if (!find_file(destSpec.dir, destName, dest)) {
     outcome = OUTCOME_DEST_MISSING;
   } else {
-    outcome = compare_found(sourcePath, source, destPath, dest);
+    outcome = compare_found(source, dest);
   }
 
   if (outcome == OUTCOME_READ_ERROR) report_read_error(sourcePath, destPath);
@@ -172,16 +190,16 @@ void compare_one(std::string& name) {
   report_outcome(outcome, sourcePath, destPath);
 }
 
-Outcome compare_contents(const std::string& sourcePath, const std::string& destPath) {
-  OpenedFile* source = open_for_reading(sourcePath);
-  if (!source) return OUTCOME_SOURCE_MISSING;
-  OpenedFile* dest = open_for_reading(destPath);
-  if (!dest) {
-    close_file(source);
+Outcome compare_contents(const FindEntry& source, const FindEntry& dest) {
+  OpenedFile* sourceFile = open_for_reading(source);
+  if (!sourceFile) return OUTCOME_SOURCE_MISSING;
+  OpenedFile* destFile = open_for_reading(dest);
+  if (!destFile) {
+    close_file(sourceFile);
     return OUTCOME_DEST_MISSING;
   }
-  const Outcome outcome = compare_files(source, dest);
-  close_file(source);
-  close_file(dest);
+  const Outcome outcome = compare_files(sourceFile, destFile);
+  close_file(sourceFile);
+  close_file(destFile);
   return outcome;
 }

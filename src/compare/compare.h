@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "host/host.h"
+
 // The result of comparing one pair.
 enum Outcome : unsigned {
   OUTCOME_SAME = 0,             // same size and bytes (and time, with -t)
@@ -35,12 +37,14 @@ void compare_all();
 // Compares and frees the names collected so far, in the order collected.
 void flush_batch();
 
-// Compares the source file `name` (a bare name, lowered here) with its copy,
-// records a difference in the settings and reports the pair.
-void compare_one(std::string& name);
+// Compares the source file `name` (a bare name, as the search stored it)
+// with its copy, records a difference in the settings and reports the pair.
+// Both files are looked up by the directories as typed and the names as
+// stored; the report prints the paths in lower case.
+void compare_one(const std::string& name);
 
-// Compares the bytes of two files whose sizes were found equal. Gives
-// OUTCOME_SAME, OUTCOME_CONTENT_DIFF, OUTCOME_SOURCE_MISSING or
-// OUTCOME_DEST_MISSING when a file cannot be opened, or OUTCOME_READ_ERROR.
-// The buffers must have been allocated.
-Outcome compare_contents(const std::string& sourcePath, const std::string& destPath);
+// Compares the bytes of the two files that the lookups `source` and `dest`
+// found with equal sizes. Gives OUTCOME_SAME, OUTCOME_CONTENT_DIFF,
+// OUTCOME_SOURCE_MISSING or OUTCOME_DEST_MISSING when a file cannot be
+// opened, or OUTCOME_READ_ERROR. The buffers must have been allocated.
+Outcome compare_contents(const FindEntry& source, const FindEntry& dest);

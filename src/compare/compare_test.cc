@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "filespec/filespec.h"
 #include "main/settings.h"
 #include "test_dir.h"
@@ -10,12 +12,12 @@ namespace {
 
 struct ContentRow {
   const char* what;
-  std::string source;  // contents; "<none>" for no file
-  std::string dest;    // contents; "<none>" for no file, "<dir>" for a directory
+  std::string source;  // contents; "<gone>" for a file removed after its lookup
+  std::string dest;    // the same, or "<dir>" for a directory
   Outcome outcome;
 };
 
-const std::string NONE = "<none>";
+const std::string GONE = "<gone>";
 const std::string DIRECTORY = "<dir>";
 const std::string BLOCK(COMPARE_BUFFER_SIZE, 'b');
 const std::string THREE_AND_A_HALF = BLOCK + BLOCK + BLOCK + std::string(COMPARE_BUFFER_SIZE / 2, 'h');
@@ -27,25 +29,35 @@ const ContentRow CONTENT_ROWS[] = {
      OUTCOME_CONTENT_DIFF},
     {"first byte differs", "x" + BLOCK, "y" + BLOCK, OUTCOME_CONTENT_DIFF},
     {"bytes kept raw", "a\r\nb\x1a" "c", "a\nb\x1a" "c\r", OUTCOME_CONTENT_DIFF},
-    {"no source", NONE, "x", OUTCOME_SOURCE_MISSING},
-    {"no destination", "x", NONE, OUTCOME_DEST_MISSING},
+    {"source removed after its lookup", GONE, "x", OUTCOME_SOURCE_MISSING},
+    {"destination removed after its lookup", "x", GONE, OUTCOME_DEST_MISSING},
     {"destination is a directory", "", DIRECTORY, OUTCOME_DEST_MISSING},
     {"destination shorter than its entry said", BLOCK + "tail", BLOCK, OUTCOME_READ_ERROR},
     {"source shorter than its entry said", "", "x", OUTCOME_READ_ERROR},
 };
+
+// The entry that a lookup of `contents` finds under `name`: a file, a
+// directory, or a file removed right after its lookup.
+FindEntry looked_up(const char* name, const std::string& contents) {
+  if (contents == DIRECTORY) {
+    make_dir(name);
+  } else {
+    write_file(name, contents == GONE ? "" : contents);
+  }
+  FindEntry entry = {};
+  EXPECT_TRUE(find_file("", name, entry)) << name;
+  if (contents == GONE) std::remove(name);
+  return entry;
+}
 
 TEST(CompareContents, Table) {
   allocate_compare_buffers();
   for (const ContentRow& row : CONTENT_ROWS) {
     SCOPED_TRACE(row.what);
     ScratchDir scratch;
-    if (row.source != NONE) write_file("src", row.source);
-    if (row.dest == DIRECTORY) {
-      make_dir("dst");
-    } else if (row.dest != NONE) {
-      write_file("dst", row.dest);
-    }
-    EXPECT_EQ(compare_contents("src", "dst"), row.outcome);
+    const FindEntry source = looked_up("src", row.source);
+    const FindEntry dest = looked_up("dst", row.dest);
+    EXPECT_EQ(compare_contents(source, dest), row.outcome);
   }
 }
 
@@ -63,7 +75,7 @@ TEST(CompareOne, SourceRemovedAfterListing) {
   destSpec = FileSpec{"save\\", "*", "*"};
   const Settings saved = settings;
   settings = INITIAL_SETTINGS;
-  std::string name = "Gone";
+  const std::string name = "gone";
   testing::internal::CaptureStdout();
   compare_one(name);
   const std::string printed = testing::internal::GetCapturedStdout();

@@ -1,6 +1,5 @@
 #include "filespec/filespec.h"
 
-#include "host/ascii.h"
 #include "host/host.h"
 
 FileSpec sourceSpec;
@@ -23,16 +22,16 @@ char split_file_spec(const std::string& text, const std::string& dirPattern,
   }
   char drive = '\0';
   if (work.size() >= 2 && work[1] == ':') {
-    drive = ascii_lower(work[0]);
+    drive = work[0];
     work.erase(0, 2);
   }
   const size_t slash = work.rfind('\\');
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   const std::string component = work.substr(nameStart);
   const size_t dot = component.find('.');
-  parts.dir = to_lower_ascii(work.substr(0, nameStart));
-  parts.name = to_lower_ascii(component.substr(0, dot));
-  parts.ext = to_lower_ascii(dot == std::string::npos ? defaultExt : component.substr(dot + 1));
+  parts.dir = work.substr(0, nameStart);
+  parts.name = component.substr(0, dot);
+  parts.ext = dot == std::string::npos ? defaultExt : component.substr(dot + 1);
   return drive;
 }
 
@@ -46,8 +45,10 @@ void join_drive(char drive, FileSpec& parts) {
 
 void prepare_file_specs(const std::string& sourceText, const std::string& destText) {
   join_drive(split_file_spec(sourceText, "*.*", "*", sourceSpec), sourceSpec);
-  const std::string sourceNamePattern = sourceSpec.name + "." + sourceSpec.ext;
-  join_drive(split_file_spec(destText, sourceNamePattern, "*", destSpec), destSpec);
+  // A destination folder keeps each source file's name whole: completed with
+  // the source's pattern, `notes.old.txt` selected by `*.txt` would be
+  // paired with `notes.txt`.
+  join_drive(split_file_spec(destText, "*.*", "*", destSpec), destSpec);
 }
 
 std::string source_search_pattern() {

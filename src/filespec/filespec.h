@@ -1,9 +1,10 @@
 // File specifications: the two file items turned into directory, name
 // pattern and extension pattern, and the destination name of a source file.
 //
-// An item that the host's search reports as a directory is completed with a
-// default pattern: "*.*" for the source, the source's own name pattern for
-// the destination. All parts are in lower case (ASCII).
+// An item that the host's search reports as a directory is completed with
+// "*.*", the source and the destination alike, so that each source file is
+// paired with the copy of its own name. The parts keep the item's text as
+// typed, for the file system; what is printed is lowered (ASCII) from them.
 #pragma once
 
 #include <string>
@@ -22,7 +23,7 @@ extern FileSpec destSpec;
 bool is_directory(const std::string& path);
 
 // Splits `text`, completed with `dirPattern` when it names a directory,
-// into `parts`. Gives the drive letter in lower case, or '\0' for none; the
+// into `parts`. Gives the drive letter as typed, or '\0' for none; the
 // letter is not part of `parts.dir`.
 char split_file_spec(const std::string& text, const std::string& dirPattern,
                      const std::string& defaultExt, FileSpec& parts);
@@ -39,6 +40,7 @@ std::string source_search_pattern();
 // stands in for one. A character is one UTF-8 sequence.
 std::string map_name(const std::string& sourcePart, const std::string& pattern);
 
-// The destination file name for the lower-case source name `sourceName`,
-// through destSpec's name and extension patterns.
+// The destination file name for the source name `sourceName`, through
+// destSpec's name and extension patterns. It keeps the case of both, so
+// that lowering its result gives what lowering them first would.
 std::string destination_name(const std::string& sourceName);

@@ -11,11 +11,11 @@ TEST(PrepareFileSpecsPosix, DriveAloneIsTheCurrentDirectory) {
   ScratchDir scratch;
   make_dir("Data");
   prepare_file_specs("D:", "C:Data");
-  EXPECT_EQ(sourceSpec.dir, "d:");
+  EXPECT_EQ(sourceSpec.dir, "D:");
   EXPECT_EQ(sourceSpec.name, "*");
   EXPECT_EQ(sourceSpec.ext, "*");
-  EXPECT_EQ(source_search_pattern(), "d:*.*");
-  EXPECT_EQ(destSpec.dir, "c:data\\");
+  EXPECT_EQ(source_search_pattern(), "D:*.*");
+  EXPECT_EQ(destSpec.dir, "C:Data\\");
   EXPECT_EQ(destSpec.name, "*");
   EXPECT_EQ(destSpec.ext, "*");
 }

@@ -45,6 +45,11 @@ const DestinationRow DESTINATION_ROWS[] = {
     {"*", "bak", "index.html", "index.bak"}, {"*", "", "notes.txt", "notes"},
     {"", "*", "notes.txt", ".txt"},         {"*", "*", "readme", "readme"},
     {"new", "*", "report.txt", "new.txt"}, {"new*", "*", "report.txt", "newort.txt"}, {"x", "", "x", "x"},
+    // A destination folder's *.* keeps every name whole but a last lone dot.
+    {"*", "*", "notes.old.txt", "notes.old.txt"}, {"*", "*", "a.", "a"}, {"*", "*", "a..", "a.."},
+    {"*", "*", "x.y.", "x.y."},
+    // Names keep their case through the patterns.
+    {"*", "Bak", "Notes.TXT", "Notes.Bak"}, {"N??", "*", "Notes.TXT", "Not.TXT"},
 };
 
 TEST(DestinationName, Table) {
@@ -64,17 +69,18 @@ struct PrepareRow {
 };
 
 // Run in a directory holding the directories Data and Save and the file
-// report; nothing else exists.
+// report; nothing else exists. The parts keep the case as typed; a
+// destination folder is completed with *.*, whatever the source pattern.
 const PrepareRow PREPARE_ROWS[] = {
-    {"Data", "Save", {"data\\", "*", "*"}, {"save\\", "*", "*"}, "data\\*.*"},
-    {"DATA\\*.TXT", "save", {"data\\", "*", "txt"}, {"save\\", "*", "txt"}, "data\\*.txt"},
-    {"*.TXT", "*.bak", {"", "*", "txt"}, {"", "*", "bak"}, "*.txt"},
+    {"Data", "Save", {"Data\\", "*", "*"}, {"Save\\", "*", "*"}, "Data\\*.*"},
+    {"DATA\\*.TXT", "save", {"DATA\\", "*", "TXT"}, {"save\\", "*", "*"}, "DATA\\*.TXT"},
+    {"*.TXT", "*.bak", {"", "*", "TXT"}, {"", "*", "bak"}, "*.TXT"},
     {"report", "new", {"", "report", "*"}, {"", "new", "*"}, "report.*"},
-    {"a.b.c", "Save", {"", "a", "b.c"}, {"save\\", "a", "b.c"}, "a.b.c"},
-    {"x.", "Save", {"", "x", ""}, {"save\\", "x", ""}, "x"},
-    {"C:\\Data\\", "D:\\Save\\", {"c:\\data\\", "", "*"}, {"d:\\save\\", "", "*"}, "c:\\data\\.*"},
-    {"Q:\\NoWhere\\Some.TXT", "R:New", {"q:\\nowhere\\", "some", "txt"}, {"r:", "new", "*"},
-     "q:\\nowhere\\some.txt"},
+    {"a.b.c", "Save", {"", "a", "b.c"}, {"Save\\", "*", "*"}, "a.b.c"},
+    {"x.", "Save", {"", "x", ""}, {"Save\\", "*", "*"}, "x"},
+    {"C:\\Data\\", "D:\\Save\\", {"C:\\Data\\", "", "*"}, {"D:\\Save\\", "", "*"}, "C:\\Data\\.*"},
+    {"Q:\\NoWhere\\Some.TXT", "R:New", {"Q:\\NoWhere\\", "Some", "TXT"}, {"R:", "New", "*"},
+     "Q:\\NoWhere\\Some.TXT"},
     {"c:\\backup.old\\readme", "b", {"c:\\backup.old\\", "readme", "*"}, {"", "b", "*"},
      "c:\\backup.old\\readme.*"},
     {"", "", {"", "", "*"}, {"", "", "*"}, ".*"},
@@ -112,8 +118,8 @@ TEST(PrepareFileSpecs, WildcardWhoseFirstEntryIsADirectory) {
 
 TEST(SplitFileSpec, DriveLetterHeldApart) {
   FileSpec parts;
-  EXPECT_EQ(split_file_spec("Q:\\Dir\\A.B", "*.*", "*", parts), 'q');
-  expect_spec(parts, {"\\dir\\", "a", "b"});
+  EXPECT_EQ(split_file_spec("Q:\\Dir\\A.B", "*.*", "*", parts), 'Q');
+  expect_spec(parts, {"\\Dir\\", "A", "B"});
   EXPECT_EQ(split_file_spec("plain", "*.*", "def", parts), '\0');
   expect_spec(parts, {"", "plain", "def"});
 }

@@ -4,8 +4,9 @@
 //
 // Paths use `\` between directories and may begin with a drive prefix such
 // as `c:`. The last component of a search pattern may hold the wildcards `*`
-// and `?`. Names match ignoring case. Only disk files and directories are
-// ever found: devices, FIFOs and sockets are not. One implementation per
+// and `?`. Names match ignoring case, the name as given first. Only disk
+// files and directories are ever found, and only regular files are ever
+// opened: devices, FIFOs and sockets are not. One implementation per
 // platform stands behind this header; CMake picks it.
 #pragma once
 
@@ -17,12 +18,14 @@
 
 const uint32_t ATTRIBUTE_DIRECTORY = 0x10;
 
-// One entry of a search, of a wildcard search or of a plain name alike.
+// One entry of a search, of a wildcard search or of a lookup alike.
 struct FindEntry {
   uint32_t attributes;  // ATTRIBUTE_DIRECTORY for a directory, else file bits
   int64_t writeTime;    // last write, whole seconds since 1970 UTC; -1 unknown
   uint64_t size;        // length in bytes; 0 for a directory
   std::string name;     // the stored name, without directory
+  std::string location; // where the host found it: open_for_reading opens
+                        // this very entry through it, not a look-alike
 };
 
 struct FindSearch;  // one open search; owned by the host layer
@@ -39,33 +42,35 @@ bool find_next(FindSearch* search, FindEntry& entry);
 // Ends `search` and releases what it holds.
 void find_close(FindSearch* search);
 
-// Looks up the one file or directory that `path` names, as a search for a
-// plain name does, but with its last component taken as a name, never as a
-// pattern: a stored POSIX name may hold `*` or `?`, or end in a dot, and it
-// finds itself, not its look-alikes. False (entry unchanged) when nothing
-// is found.
-bool find_file(const std::string& path, FindEntry& entry);
+// Looks up the file or directory `name` in the directory `dir`. `dir` is a
+// directory as the program spells it: empty for the current one, or ending
+// in `\` or in a drive prefix. `name` is one name as a search stored it (or
+// made from one): it is never parsed, so `\`, `:`, `*`, `?` and trailing
+// dots are part of it, and it finds itself, not its look-alikes. An empty
+// name names nothing. False (entry unchanged) when nothing is found.
+bool find_file(const std::string& dir, const std::string& name, FindEntry& entry);
 
 struct OpenedFile;  // one file open for reading; owned by the host layer
 
-// Opens the regular file at `path` for binary reading, sharing it with other
-// readers and writers, resolving the path as find_file does. nullptr if it
-// cannot be opened or is no disk file.
-OpenedFile* open_for_reading(const std::string& path);
+// Opens the regular file that `entry` (from find_file or a search) found,
+// for binary reading, sharing it with other readers and writers. nullptr if
+// it cannot be opened or is no disk file; a directory is never opened.
+OpenedFile* open_for_reading(const FindEntry& entry);
 
 // Reads up to `size` bytes into `buffer` and sets `count`. Fewer bytes than
-// asked mean the end of the file. False when the read failed.
+// asked mean the end of the file: a read that stops short before the size
+// the entry gave is followed by more reads. False when a read failed.
 bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count);
 
 void close_file(OpenedFile* file);
 
-// Whether reading the file at `path` now would wait for the disk.
+// Whether reading the file `entry` found would wait for the disk now.
 enum ReadWait { READ_WAITS, READ_READY, READ_UNKNOWN };
-ReadWait reading_would_wait(const std::string& path);
+ReadWait reading_would_wait(const FindEntry& entry);
 
-// Says that the files at `paths` are about to be read, one after another, so
-// that the host may fetch them meanwhile. Changes no result.
-void advise_reading(const std::vector<std::string>& paths);
+// Says that the files `entries` found are about to be read, one after
+// another, so that the host may fetch them meanwhile. Changes no result.
+void advise_reading(const std::vector<FindEntry>& entries);
 
 // Sets standard output up so that each print reaches a terminal at once,
 // while output to a file or a pipe stays buffered.

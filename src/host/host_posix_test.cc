@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/listing.h"
 #include "test_dir.h"
 
 namespace {
@@ -35,10 +36,28 @@ std::string look_up(const std::string& path) {
   return found.empty() ? "-" : found[0];
 }
 
-// The stored name that find_file finds for `path`, or "-" for none.
-std::string find_name(const std::string& path) {
+// The stored name that find_file finds for `name` in `dir`, or "-" for none.
+std::string find_name(const std::string& dir, const std::string& name) {
   FindEntry entry;
-  return find_file(path, entry) ? entry.name : "-";
+  return find_file(dir, name, entry) ? entry.name : "-";
+}
+
+// Opens what find_file finds for the name after the last `\` of `path`.
+OpenedFile* open_path(const std::string& path) {
+  const size_t slash = path.rfind('\\');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  FindEntry entry;
+  if (!find_file(path.substr(0, nameStart), path.substr(nameStart), entry)) return nullptr;
+  return open_for_reading(entry);
+}
+
+// All that `file` holds from where it stands.
+std::string read_all(OpenedFile* file) {
+  std::string bytes;
+  char buffer[8];
+  size_t count = 0;
+  while (read_block(file, buffer, sizeof buffer, count) && count > 0) bytes.append(buffer, count);
+  return bytes;
 }
 
 void make_fifo(const char* path) { ASSERT_EQ(mkfifo(path, 0644), 0); }
@@ -178,6 +197,34 @@ TEST(PosixSearch, RememberedListingsStayTrue) {
   EXPECT_EQ(look_up("save\\a"), "-");
 }
 
+void set_modified(const char* path, time_t seconds) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path, times, 0), 0);
+}
+
+// A folder dated in the future keeps its listing, since any change would
+// date it now; a change whose modification time was put back afterwards (as
+// `cp -p` and `rsync -t` do) is still seen, through the change time.
+TEST(PosixSearch, KeptListingsFollowTheirFolders) {
+  ScratchDir scratch;
+  write_file("future/Name.txt", "n");
+  write_file("back/Old.txt", "o");
+  set_modified("future", 1893456000);  // 2030-01-01
+  set_modified("back", 1577836800);    // 2020-01-01
+  sleep(3);
+  struct stat future;
+  ASSERT_EQ(stat("future", &future), 0);
+  const std::shared_ptr<const Listing> first = listing_of(future, AT_FDCWD, "future");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(listing_of(future, AT_FDCWD, "future"), first);
+  EXPECT_EQ(look_up("future\\name.txt"), "Name.txt");
+
+  EXPECT_EQ(look_up("back\\old.txt"), "Old.txt");
+  write_file("back/New.txt", "n");
+  set_modified("back", 1577836800);
+  EXPECT_EQ(look_up("back\\new.txt"), "New.txt");
+}
+
 // Only regular files and directories take part in a lookup, and a directory
 // component only matches a directory: nothing else hides a real file.
 TEST(PosixSearch, WhatALookupMayPick) {
@@ -250,15 +297,12 @@ TEST(PosixSearch, FindFileTakesTheNameAsItIs) {
       {"q.", "q"},   // no `q.`: read as Windows reads it
       {dotlessI, capitalI},  // 256 bytes as spelled, longer than a name may be
   };
-  for (const Row& row : rows) EXPECT_EQ(find_name(row.path), row.found) << row.path;
+  for (const Row& row : rows) EXPECT_EQ(find_name("", row.path), row.found) << row.path;
   EXPECT_EQ(search_all("a?b"), (std::vector<std::string>{"a*b", "a0b"}));
 
-  OpenedFile* file = open_for_reading("a*b");
+  OpenedFile* file = open_path("a*b");
   ASSERT_NE(file, nullptr);
-  char buffer[8];
-  size_t count = 0;
-  EXPECT_TRUE(read_block(file, buffer, sizeof buffer, count));
-  EXPECT_EQ(std::string(buffer, count), "star");
+  EXPECT_EQ(read_all(file), "star");
   close_file(file);
 }
 
@@ -280,28 +324,36 @@ TEST(PosixOpen, OnlyRegularFilesOpen) {
   write_file("Work/Data.BIN", "bytes");
   make_fifo("Work/fifo");
   ASSERT_EQ(symlink("/dev/null", "Work/null"), 0);
-  OpenedFile* file = open_for_reading("c:WORK\\data.bin");
+  OpenedFile* file = open_path("c:WORK\\data.bin");
   ASSERT_NE(file, nullptr);
-  char buffer[8];
-  size_t count = 0;
-  EXPECT_TRUE(read_block(file, buffer, sizeof buffer, count));
-  EXPECT_EQ(count, 5u);
+  EXPECT_EQ(read_all(file), "bytes");
   close_file(file);
   for (const char* refused : {"work", "work\\fifo", "work\\null", "work\\missing", "work\\"}) {
-    EXPECT_EQ(open_for_reading(refused), nullptr) << refused;
+    EXPECT_EQ(open_path(refused), nullptr) << refused;
   }
+  FindEntry searched = {};
+  FindSearch* search = find_first("work\\*.bin", searched);
+  ASSERT_NE(search, nullptr);
+  find_close(search);
+  file = open_for_reading(searched);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(read_all(file), "bytes");
+  close_file(file);
 }
 
-// An opening uses what the latest lookup of its path found: a file looked
-// up earlier and since replaced by a folder is not opened from memory.
-TEST(PosixOpen, AnOpeningFollowsTheLatestLookup) {
+// An entry opens the very file its lookup found: a look-alike that appears
+// afterwards under the name as spelled is not opened in its place.
+TEST(PosixOpen, AnEntryOpensWhatItsLookupFound) {
   ScratchDir scratch;
-  write_file("dir/a", "file");
-  EXPECT_EQ(find_name("dir\\a"), "a");
-  ASSERT_EQ(unlink("dir/a"), 0);
-  make_dir("dir/a");
-  EXPECT_EQ(find_name("dir\\a"), "a");
-  EXPECT_EQ(open_for_reading("dir\\a"), nullptr);
+  write_file("dir/A", "found");
+  FindEntry entry = {};
+  ASSERT_TRUE(find_file("dir\\", "a", entry));
+  EXPECT_EQ(entry.name, "A");
+  write_file("dir/a", "look-alike");
+  OpenedFile* file = open_for_reading(entry);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(read_all(file), "found");
+  close_file(file);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 struct FindSearch {
   HANDLE handle;
+  std::string dir;  // the pattern up to its last component, for locations
 };
 
 struct OpenedFile {
@@ -48,11 +49,19 @@ int64_t seconds_since_1970(const FILETIME& time) {
   return static_cast<int64_t>(ticks / TICKS_PER_SECOND) - SECONDS_1601_TO_1970;
 }
 
-void fill_entry(const WIN32_FIND_DATAA& data, FindEntry& entry) {
+void fill_entry(const WIN32_FIND_DATAA& data, const std::string& dir, FindEntry& entry) {
   entry.attributes = data.dwFileAttributes == FILE_ATTRIBUTE_NORMAL ? 0 : data.dwFileAttributes;
   entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   entry.writeTime = seconds_since_1970(data.ftLastWriteTime);
   entry.name = data.cFileName;
+  entry.location.assign(dir).append(entry.name);
+}
+
+// The part of `pattern` before its last component: up to its last `\`, `/`
+// or drive colon.
+std::string directory_part(const std::string& pattern) {
+  const size_t separator = pattern.find_last_of("\\/:");
+  return separator == std::string::npos ? std::string() : pattern.substr(0, separator + 1);
 }
 
 // Whether the last component of `path` names a device (NUL, CON, AUX, PRN,
@@ -118,14 +127,15 @@ FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
     FindClose(handle);
     return nullptr;
   }
-  fill_entry(data, entry);
-  return new FindSearch{handle};
+  FindSearch* search = new FindSearch{handle, directory_part(pattern)};
+  fill_entry(data, search->dir, entry);
+  return search;
 }
 
 bool find_next(FindSearch* search, FindEntry& entry) {
   WIN32_FIND_DATAA data;
   if (!next_real_entry(search->handle, data)) return false;
-  fill_entry(data, entry);
+  fill_entry(data, search->dir, entry);
   return true;
 }
 
@@ -134,20 +144,23 @@ void find_close(FindSearch* search) {
   delete search;
 }
 
-bool find_file(const std::string& path, FindEntry& entry) {
-  // No Windows name holds a wildcard, so a path that holds one names nothing.
-  if (has_wildcard(path)) return false;
-  FindSearch* search = find_first(path, entry);
+bool find_file(const std::string& dir, const std::string& name, FindEntry& entry) {
+  // No Windows name holds a separator, a colon or a wildcard (`<`, `>` and
+  // `"` are wildcards to the search too): such a name names nothing.
+  if (name.empty() || name.find_first_of("\\/:*?<>\"|") != std::string::npos) return false;
+  FindSearch* search = find_first(dir + name, entry);
   if (!search) return false;
   find_close(search);
   return true;
 }
 
-OpenedFile* open_for_reading(const std::string& path) {
-  if (names_device(path)) return nullptr;
+OpenedFile* open_for_reading(const FindEntry& entry) {
+  if ((entry.attributes & ATTRIBUTE_DIRECTORY) || entry.location.empty() || names_device(entry.location)) {
+    return nullptr;
+  }
   // The C runtime opens with shared reading and writing, and refuses a
   // directory. What it opened must be a disk file, not a device.
-  FILE* stream = fopen(path.c_str(), "rb");
+  FILE* stream = fopen(entry.location.c_str(), "rb");
   if (!stream) return nullptr;
   if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)))) != FILE_TYPE_DISK) {
     fclose(stream);
@@ -158,6 +171,7 @@ OpenedFile* open_for_reading(const std::string& path) {
 }
 
 bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count) {
+  // fread reads on until it has `size` bytes, the end, or a failure.
   count = fread(buffer, 1, size, file->stream);
   return !ferror(file->stream);
 }
@@ -167,9 +181,9 @@ void close_file(OpenedFile* file) {
   delete file;
 }
 
-ReadWait reading_would_wait(const std::string&) { return READ_UNKNOWN; }
+ReadWait reading_would_wait(const FindEntry&) { return READ_UNKNOWN; }
 
-void advise_reading(const std::vector<std::string>&) {
+void advise_reading(const std::vector<FindEntry>&) {
   // Nothing to do: Windows reads ahead on its own.
 }
 

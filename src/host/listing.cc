@@ -12,18 +12,12 @@
 
 namespace {
 
-const time_t SETTLE_SECONDS = 2;
-
 // Listings kept, most recently used first.
 const size_t KEPT = 4;
 std::vector<std::shared_ptr<const Listing>> kept;
 
 bool same_time(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool settled_before(const timespec& t, const timespec& readAt) {
-  return t.tv_sec < readAt.tv_sec - SETTLE_SECONDS;
 }
 
 void add_name(Listing& listing, const char* name, unsigned char type) {
@@ -64,7 +58,7 @@ std::shared_ptr<const Listing> read_listing(const struct stat& dirStat, int atfd
   listing->inode = dirStat.st_ino;
   listing->modified = dirStat.st_mtim;
   listing->changed = dirStat.st_ctim;
-  listing->settled = settled_before(dirStat.st_mtim, readAt) && settled_before(dirStat.st_ctim, readAt);
+  listing->settled = time_settled(dirStat.st_mtim, readAt) && time_settled(dirStat.st_ctim, readAt);
   while (const dirent* item = readdir(dir)) {
     if (is_dot_or_dot_dot(item->d_name)) continue;
     add_name(*listing, item->d_name, item->d_type);
@@ -75,6 +69,10 @@ std::shared_ptr<const Listing> read_listing(const struct stat& dirStat, int atfd
 }
 
 }  // namespace
+
+bool time_settled(const timespec& t, const timespec& readAt) {
+  return t.tv_sec < readAt.tv_sec - SETTLE_SECONDS || t.tv_sec > readAt.tv_sec + SETTLE_SECONDS;
+}
 
 bool listing_trusted(const Listing& listing, const struct stat& dirStat) {
   return listing.settled && listing.device == dirStat.st_dev && listing.inode == dirStat.st_ino &&

@@ -5,10 +5,14 @@
 // while it can be trusted. The rule, which every use of a kept listing goes
 // through: a listing read at time R is trusted only while its directory's
 // device, inode, last-modified and last-changed times are those seen when it
-// was read, and only if both times were already SETTLE_SECONDS old at R
-// (file-system clocks are coarse: a change in the same tick as the read would
-// leave the times as they were). Any other listing serves the lookup that
-// read it and no other.
+// was read, and only if both times were settled at R. A time is settled when
+// its whole seconds lie more than SETTLE_SECONDS before R's, or more than
+// SETTLE_SECONDS after them: file-system clocks are coarse, and a change in the same tick as
+// the read would leave a time as it was, while any change after the read
+// sets both times to the present, away from a time in the future. Putting
+// the modified time back (as `cp -p` and `rsync -t` do) sets the changed
+// time to the present, which the rule sees. Any other listing serves the
+// lookup that read it and no other.
 #pragma once
 
 #include <sys/stat.h>
@@ -18,6 +22,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+const time_t SETTLE_SECONDS = 2;
 
 struct ListedName {
   uint32_t name;      // offset of the name in Listing::names
@@ -32,7 +38,7 @@ struct Listing {
   ino_t inode;
   timespec modified;
   timespec changed;
-  bool settled;  // both times were SETTLE_SECONDS old when it was read
+  bool settled;  // both times were settled when it was read
   std::string names;  // each name followed by a zero byte
   std::string keys;
   std::vector<ListedName> entries;  // in listing order; `.` and `..` left out
@@ -53,6 +59,10 @@ std::shared_ptr<const Listing> listing_of(const struct stat& dirStat, int atfd, 
 
 // The same for an open directory.
 std::shared_ptr<const Listing> listing_of(int dirfd);
+
+// Whether a directory time `t` was settled when a listing was read at
+// `readAt`, by the rule above.
+bool time_settled(const timespec& t, const timespec& readAt);
 
 // Whether `listing` may still be used for the directory whose stat is
 // `dirStat`, by the rule above.

@@ -17,26 +17,28 @@ struct HostPath {
 // (empty, or ending in a separator).
 bool split_host_path(const std::string& path, HostPath& out);
 
+// Splits the directory `dir` (empty, a drive prefix, or a path that may end
+// in a separator) into `out.absolute` and `out.dirs`, and makes `name` the
+// last component as it stands, whatever it holds. False for an empty name.
+bool split_host_entry(const std::string& dir, const std::string& name, HostPath& out);
+
 bool is_dot_or_dot_dot(std::string_view component);
 
 // Windows looks a component up without its trailing dots (`x.` is `x`);
 // false for a component of dots alone other than `.` and `..`.
 bool drop_trailing_dots(std::string& component);
 
-// `text` as a POSIX path that can be used as it stands: no wildcard, no
-// component that is empty or ends in a dot, and short enough for one system
-// call. Most paths the comparison builds are such.
-bool direct_path(const std::string& text, std::string& out);
+// `component` as Windows reads it, when that differs from it as it stands:
+// without its trailing dots. False when there is no such other reading.
+bool windows_reading(const std::string& component, std::string& out);
 
-// The POSIX path of the directory `path` spells, with its components as
-// written (trailing dots dropped); false when a component is a wildcard.
+// The POSIX path of the directory that `path.dirs` spell, each component as
+// written; "." for none. False when a component holds a wildcard, which
+// names no directory.
 bool spelled_parent(const HostPath& path, std::string& out);
 
 // Appends one component to a POSIX path that is empty, "/" or a path.
 void append_component(std::string& path, const std::string& component);
-
-// The directory part of a POSIX path: "." or "/" when it has none.
-std::string parent_of(const std::string& posixPath);
 
 // The last component of a POSIX path.
 const char* base_name(const std::string& posixPath);

@@ -4,38 +4,61 @@
 
 namespace {
 
-// A path as the program spells it, as a POSIX path that can be used as it
-// stands, or "-" when it must be walked.
-struct DirectRow {
+// The directory of a path as the program spells it, as a POSIX path with
+// its components as written, or "-" when a component is a wildcard.
+struct ParentRow {
   const char* text;
-  const char* direct;
+  const char* spelled;
 };
 
-const DirectRow DIRECT_ROWS[] = {
-    {"work\\notes.txt", "work/notes.txt"},
-    {"c:work\\notes.txt", "work/notes.txt"},
-    {"Z:\\tmp\\x", "/tmp/x"},
-    {"work/notes.txt", "work/notes.txt"},
-    {"\xc3\x89t\xc3\xa9\\x", "\xc3\x89t\xc3\xa9/x"},
-    {"work\\*.txt", "-"},      // a wildcard
-    {"work\\a?", "-"},
-    {"work\\\\x", "-"},        // an empty component
-    {"work.\\x", "-"},         // a component with a trailing dot
-    {"work\\..\\x", "-"},
-    {"work\\", "-"},           // names nothing
-    {"x.", "-"},
-    {"c:", "-"},
-    {"", "-"},
+const ParentRow PARENT_ROWS[] = {
+    {"work\\notes.txt", "work"},
+    {"c:work\\notes.txt", "work"},
+    {"Z:\\tmp\\x", "/tmp"},
+    {"work/sub\\x", "work/sub"},
+    {"\xc3\x89t\xc3\xa9\\x", "\xc3\x89t\xc3\xa9"},
+    {"work.\\sub..\\x", "work./sub.."},  // as written: read without dots only when missing
+    {"work\\..\\x", "work/.."},
+    {"x", "."},
+    {"\\x", "/"},
+    {"w*\\x", "-"},
+    {"work\\a?\\x", "-"},
 };
 
-TEST(PosixPath, DirectPath) {
-  for (const DirectRow& row : DIRECT_ROWS) {
+TEST(PosixPath, SpelledParent) {
+  for (const ParentRow& row : PARENT_ROWS) {
+    HostPath path;
+    ASSERT_TRUE(split_host_path(row.text, path)) << row.text;
     std::string out;
-    EXPECT_EQ(direct_path(row.text, out) ? out : "-", row.direct) << row.text;
+    EXPECT_EQ(spelled_parent(path, out) ? out : "-", row.spelled) << row.text;
   }
-  std::string out;
-  EXPECT_TRUE(direct_path(std::string(4000, 'a'), out));
-  EXPECT_FALSE(direct_path(std::string(5000, 'a'), out));  // too long for one call
+}
+
+// A directory and a name given apart: the directory is split, the name is
+// taken whole, whatever it holds.
+TEST(PosixPath, SplitEntry) {
+  const struct {
+    const char* dir;
+    const char* name;
+    bool absolute;
+    std::vector<std::string> dirs;
+  } rows[] = {
+      {"work\\", "notes.txt", false, {"work"}},
+      {"", "back\\slash", false, {}},
+      {"c:", "c:x", false, {}},
+      {"Z:\\tmp\\", "a*b", true, {"tmp"}},
+      {"a\\\\b/", "x.", false, {"a", "b"}},
+      {"\\", "n", true, {}},
+  };
+  for (const auto& row : rows) {
+    HostPath path;
+    ASSERT_TRUE(split_host_entry(row.dir, row.name, path)) << row.dir;
+    EXPECT_EQ(path.absolute, row.absolute) << row.dir;
+    EXPECT_EQ(path.dirs, row.dirs) << row.dir;
+    EXPECT_EQ(path.last, row.name) << row.dir;
+  }
+  HostPath path;
+  EXPECT_FALSE(split_host_entry("work\\", "", path));
 }
 
 struct SplitRow {

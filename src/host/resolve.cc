@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "host/listing.h"
@@ -14,6 +15,10 @@
 #include "host/wildcard.h"
 
 namespace {
+
+// Directories on the way are opened for search only: a folder that may be
+// passed through but not listed is still passed through.
+const int WALK_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 enum Wanted { WANT_DIRECTORY, WANT_FILE_OR_DIRECTORY };
 
@@ -81,8 +86,8 @@ Pick pick_listed(const Listing& listing, const DirectoryAt& dir, const std::stri
   return NONE_ELIGIBLE;
 }
 
-// Finds `component` in the open directory `dirfd`: as spelled, else through
-// the directory's listing, which `used` then holds.
+// Finds `component` in the directory `dirfd`: as spelled, else through the
+// directory's listing, which `used` then holds.
 bool pick_in(int dirfd, const std::string& component, Wanted wanted, std::string& stored, struct stat& st,
              std::shared_ptr<const Listing>& used) {
   used.reset();
@@ -103,40 +108,38 @@ struct FoldedParent {
   std::shared_ptr<const Listing> listing;
 };
 
-// Opens the directory of `path`'s last component; `real` becomes its path
-// with stored names, and `folds` the directories on the way in which a
-// component was chosen from the listing.
-int walk_to_parent(const HostPath& path, std::string& real, std::vector<FoldedParent>& folds) {
-  real = path.absolute ? "/" : "";
-  int fd = open(path.absolute ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (std::string component : path.dirs) {
+// What a walk to a directory found on its way.
+struct Walk {
+  std::string real;                 // the directory's path with stored names
+  std::vector<FoldedParent> folds;  // where a component came from a listing
+  bool readAsWindows = false;       // a component was found only without its dots
+};
+
+// Opens the directory of `path`'s last component, each component as it
+// stands first, then as Windows reads it.
+int walk_to_parent(const HostPath& path, Walk& walk) {
+  walk.real = path.absolute ? "/" : "";
+  int fd = open(path.absolute ? "/" : ".", WALK_FLAGS);
+  std::string stored;
+  std::string windowsName;
+  struct stat st;
+  std::shared_ptr<const Listing> used;
+  for (const std::string& component : path.dirs) {
     if (fd < 0) return -1;
-    std::string stored;
-    struct stat st;
-    std::shared_ptr<const Listing> used;
-    const bool found = drop_trailing_dots(component) && !has_wildcard(component) &&
-                       pick_in(fd, component, WANT_DIRECTORY, stored, st, used);
-    if (found && used) folds.push_back(FoldedParent{real.empty() ? "." : real, used});
-    const int next = found ? openat(fd, stored.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    bool found = !has_wildcard(component) && pick_in(fd, component, WANT_DIRECTORY, stored, st, used);
+    if (!found && windows_reading(component, windowsName) &&
+        pick_in(fd, windowsName, WANT_DIRECTORY, stored, st, used)) {
+      found = true;
+      walk.readAsWindows = true;
+    }
+    if (found && used) walk.folds.push_back(FoldedParent{walk.real.empty() ? "." : walk.real, used});
+    const int next = found ? openat(fd, stored.c_str(), WALK_FLAGS) : -1;
     close(fd);
     fd = next;
-    append_component(real, stored);
+    append_component(walk.real, stored);
   }
-  if (real.empty()) real = ".";
+  if (walk.real.empty()) walk.real = ".";
   return fd;
-}
-
-// Walks to the directory of `path` and finds `last` there. Gives the
-// directory's descriptor, for the caller to close, or -1 when the entry is
-// not found.
-int walk_to_entry(const HostPath& path, const std::string& last, std::string& real, std::string& stored,
-                  struct stat& st, std::vector<FoldedParent>& folds) {
-  const int dirfd = walk_to_parent(path, real, folds);
-  if (dirfd < 0) return -1;
-  std::shared_ptr<const Listing> used;
-  if (pick_in(dirfd, last, WANT_FILE_OR_DIRECTORY, stored, st, used)) return dirfd;
-  close(dirfd);
-  return -1;
 }
 
 // ----- Directories in which names had to be folded -----------------------------
@@ -155,19 +158,18 @@ std::vector<FoldedDir>::iterator folded_dir(const std::string& spelled) {
                       [&](const FoldedDir& dir) { return dir.spelled == spelled; });
 }
 
-void remember_folded(const std::string& spelled, const std::string& real, std::vector<FoldedParent>& folds) {
-  if (spelled.size() >= PATH_MAX) return;
-  for (const FoldedParent& fold : folds) {
+// Remembers a walk's directory, unless its choices rest on more than the
+// listings it kept: a component read without its dots was chosen because
+// its spelling was missing, which no kept listing vouches for.
+void remember_folded(const std::string& spelled, Walk& walk) {
+  if (spelled.size() >= PATH_MAX || walk.readAsWindows) return;
+  for (const FoldedParent& fold : walk.folds) {
     if (!fold.listing->settled) return;  // never trusted: not worth keeping
   }
   const auto known = folded_dir(spelled);
   if (known != foldedDirs.end()) foldedDirs.erase(known);
-  foldedDirs.insert(foldedDirs.begin(), FoldedDir{spelled, real, std::move(folds)});
+  foldedDirs.insert(foldedDirs.begin(), FoldedDir{spelled, walk.real, std::move(walk.folds)});
   if (foldedDirs.size() > REMEMBERED) foldedDirs.pop_back();
-}
-
-bool in_folded_dir(const std::string& posixPath) {
-  return !foldedDirs.empty() && folded_dir(parent_of(posixPath)) != foldedDirs.end();
 }
 
 enum Memo { MEMO_FOUND, MEMO_MISSING, MEMO_STALE };
@@ -205,140 +207,104 @@ Memo look_up_in_folded(const FoldedDir& dir, const std::string& last, Resolved& 
   return MEMO_STALE;
 }
 
-// ----- Recent answers ------------------------------------------------------------
-
-struct Recent {
-  std::string text;
-  std::string real;
-  uint64_t size;
-};
-
-Recent recent[2];
-size_t recentNext = 0;
-
-// Every lookup forgets what an earlier one found under the same text, so
-// that a slot always holds the latest answer for its text.
-void forget_recent(const std::string& text) {
-  for (Recent& slot : recent) {
-    if (slot.text == text) slot.text.clear();
-  }
-}
-
+// ----- Lookups -------------------------------------------------------------------
 
 // Whether a failed stat of a path as spelled leaves it worth walking: a
-// missing component may exist in another case, a link loop or a
-// non-directory on the way may have an eligible twin, and a component too
-// long as spelled may be short enough once folded.
+// missing component may exist in another case or without its dots, a link
+// loop or a non-directory on the way may have an eligible twin, and a
+// component too long as spelled may be short enough once folded.
 bool worth_walking(int error) {
   return error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG;
 }
 
-// Finds the entry `last` in the directory that `path` spells: through the
-// remembered directory when names had to be folded there, else by a walk.
-bool resolve_in_parent(const HostPath& path, const std::string& last, Resolved& out) {
-  std::string spelled;
-  const bool spellable = spelled_parent(path, spelled);
-  if (spellable) {
-    const auto memo = folded_dir(spelled);
-    if (memo != foldedDirs.end()) {
-      switch (look_up_in_folded(*memo, last, out)) {
-        case MEMO_FOUND:
-          return true;
-        case MEMO_MISSING:
-          return false;
-        case MEMO_STALE:
-          foldedDirs.erase(memo);
-          break;
-      }
+enum Direct { DIRECT_FOUND, DIRECT_NONE, DIRECT_WALK };
+
+// Step 1: the path as it stands, in one stat.
+Direct try_direct(const std::string& spelled, const std::string& last, Resolved& out) {
+  static std::string direct;  // kept from lookup to lookup: no allocation
+  direct.assign(spelled == "." ? "" : spelled);
+  append_component(direct, last);
+  if (direct.size() >= PATH_MAX) return DIRECT_WALK;
+  if (stat(direct.c_str(), &out.st) == 0) {
+    if (!eligible(out.st, WANT_FILE_OR_DIRECTORY)) return DIRECT_WALK;
+    out.real.assign(direct);
+    return DIRECT_FOUND;
+  }
+  return worth_walking(errno) ? DIRECT_WALK : DIRECT_NONE;
+}
+
+// Finds the entry `last` in the directory that `path` spells as `spelled`:
+// through the remembered directory when names had to be folded there, else
+// by a walk.
+bool resolve_in_parent(const HostPath& path, const std::string& spelled, const std::string& last,
+                       Resolved& out) {
+  const auto memo = folded_dir(spelled);
+  if (memo != foldedDirs.end()) {
+    switch (look_up_in_folded(*memo, last, out)) {
+      case MEMO_FOUND:
+        return true;
+      case MEMO_MISSING:
+        return false;
+      case MEMO_STALE:
+        foldedDirs.erase(memo);
+        break;
     }
   }
-  std::string real;
-  std::string stored;
-  std::vector<FoldedParent> folds;
-  const int dirfd = walk_to_entry(path, last, real, stored, out.st, folds);
+  Walk walk;
+  const int dirfd = walk_to_parent(path, walk);
   if (dirfd < 0) return false;
+  std::string stored;
+  std::shared_ptr<const Listing> used;
+  const bool found = pick_in(dirfd, last, WANT_FILE_OR_DIRECTORY, stored, out.st, used);
   close(dirfd);
-  if (spellable && (stored != last || real != spelled)) remember_folded(spelled, real, folds);
-  out.real.swap(real);
+  if (!found) return false;
+  if (stored != last || walk.real != spelled) remember_folded(spelled, walk);
+  out.real.swap(walk.real);
   append_component(out.real, stored);
   return true;
 }
 
-// A POSIX name may hold `*` or `?` or end in dots: the last component is
-// looked up as it is, and only when that finds nothing, as Windows reads it,
-// without its trailing dots. A name that is no more than dots stays as it is.
-bool without_trailing_dots(const std::string& last, std::string& out) {
-  out = last;
-  return drop_trailing_dots(out) && out != last;
-}
-
-bool resolve_uncached(const std::string& text, Resolved& out) {
-  static std::string direct;  // kept from lookup to lookup: no allocation
-  if (direct_path(text, direct) && !in_folded_dir(direct)) {
-    if (stat(direct.c_str(), &out.st) == 0) {
-      if (eligible(out.st, WANT_FILE_OR_DIRECTORY)) {
-        out.real.assign(direct);
-        return true;
-      }
-    } else if (!worth_walking(errno)) {
-      return false;
-    }
-  }
-  HostPath path;
-  if (!split_host_path(text, path)) return false;
-  if (resolve_in_parent(path, path.last, out)) return true;
-  std::string last;
-  return without_trailing_dots(path.last, last) && resolve_in_parent(path, last, out);
-}
-
 }  // namespace
 
-bool resolve_path(const std::string& text, Resolved& out) {
-  forget_recent(text);
-  if (!resolve_uncached(text, out)) return false;
-  remember_recent(text, out.real, out.st);
-  return true;
+bool resolve(const HostPath& path, Resolved& out) {
+  static std::string spelled;  // kept from lookup to lookup: no allocation
+  if (!spelled_parent(path, spelled)) return false;
+  if (folded_dir(spelled) == foldedDirs.end()) {
+    switch (try_direct(spelled, path.last, out)) {
+      case DIRECT_FOUND:
+        return true;
+      case DIRECT_NONE:
+        return false;
+      case DIRECT_WALK:
+        break;
+    }
+  }
+  if (resolve_in_parent(path, spelled, path.last, out)) return true;
+  std::string windowsName;
+  return windows_reading(path.last, windowsName) && resolve_in_parent(path, spelled, windowsName, out);
 }
 
 int open_parent_directory(const HostPath& path, std::string& real) {
-  std::vector<FoldedParent> folds;
-  return walk_to_parent(path, real, folds);
-}
-
-int open_walked(const std::string& text, int flags) {
-  HostPath path;
-  if (!split_host_path(text, path)) return -1;
-  std::string real;
-  std::string stored;
-  struct stat st;
-  std::vector<FoldedParent> folds;
-  int dirfd = walk_to_entry(path, path.last, real, stored, st, folds);
-  std::string last;
-  if (dirfd < 0 && without_trailing_dots(path.last, last)) {
-    dirfd = walk_to_entry(path, last, real, stored, st, folds);
-  }
-  if (dirfd < 0) return -1;
-  const int fd = S_ISREG(st.st_mode) ? openat(dirfd, stored.c_str(), flags) : -1;
-  close(dirfd);
+  Walk walk;
+  const int fd = walk_to_parent(path, walk);
+  real.swap(walk.real);
   return fd;
 }
 
-void remember_recent(const std::string& text, const std::string& real, const struct stat& st) {
-  if (!S_ISREG(st.st_mode)) return;
-  Recent& slot = recent[recentNext];
-  slot.text.assign(text);
-  slot.real.assign(real);
-  slot.size = static_cast<uint64_t>(st.st_size);
-  recentNext = (recentNext + 1) % 2;
-}
-
-bool take_recent(const std::string& text, std::string& real, uint64_t& size) {
-  for (Recent& slot : recent) {
-    if (slot.text.empty() || slot.text != text) continue;
-    real.swap(slot.real);
-    size = slot.size;
-    slot.text.clear();
-    return true;
+int open_real(const std::string& real, int flags) {
+  if (real.size() < PATH_MAX) return open(real.c_str(), flags);
+  // Too long for one call: each component as stored, one descriptor at a time.
+  const bool absolute = real[0] == '/';
+  int fd = open(absolute ? "/" : ".", WALK_FLAGS);
+  size_t start = absolute ? 1 : 0;
+  for (;;) {
+    if (fd < 0) return -1;
+    const size_t slash = real.find('/', start);
+    const std::string component = real.substr(start, slash == std::string::npos ? slash : slash - start);
+    const int next = openat(fd, component.c_str(), slash == std::string::npos ? flags : WALK_FLAGS);
+    close(fd);
+    if (slash == std::string::npos) return next;
+    fd = next;
+    start = slash + 1;
   }
-  return false;
 }

@@ -1,12 +1,15 @@
 // Resolving a path as the program spells it to the entry it names, the way
 // Windows does: each component is matched ignoring case, an exact match
 // first, else the first entry in listing order that is equal ignoring case.
-// The last component is a name, never a pattern: a POSIX name may hold `*`
-// or `?`. It is looked up as it is first and, only when that finds nothing
-// and it ends in dots, as Windows reads it, without them.
+// Each component is looked up as it stands first and, only when that finds
+// nothing, as Windows reads it (without trailing dots). The last component is
+// a name, never parsed: it may hold `\`, `:`, `*` or `?`. A directory
+// component holding a wildcard names nothing.
 // Only regular files and directories take part (after following symbolic
 // links), and a directory component only matches a directory: a FIFO,
 // socket, device or dangling link never hides a real file.
+// Directories are walked with search permission alone; a directory's
+// listing is read only where a name must be folded.
 //
 // Where a lookup happens:
 //  1. The path is tried as it stands (one stat), unless its directory is one
@@ -24,7 +27,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdint>
 #include <string>
 
 #include "host/posix_path.h"
@@ -34,26 +36,15 @@ struct Resolved {
   struct stat st;    // a regular file or a directory
 };
 
-// Looks up the one regular file or directory that `text` names. False when
+// Looks up the one regular file or directory that `path` names. False when
 // there is none.
-bool resolve_path(const std::string& text, Resolved& out);
+bool resolve(const HostPath& path, Resolved& out);
 
 // Opens the directory that holds the last component of `path`, each of its
-// directories resolved as above; -1 when one is missing or is a wildcard.
+// directories resolved as above, for search only; -1 when one is missing.
 // `real` becomes the directory's POSIX path with stored names.
 int open_parent_directory(const HostPath& path, std::string& real);
 
-// Opens `text`, resolved as above, with `flags`, walking one descriptor at a
-// time; for paths too long to be opened by name. -1 when it is not found.
-int open_walked(const std::string& text, int flags);
-
-// The answers of the last two lookups of regular files serve the next
-// opening of the same path, once each: the comparison looks a pair up and
-// opens it right after, and the file is not resolved twice. resolve_path
-// remembers each answer here, and forgets any earlier answer for the same
-// text first, whatever it finds: a slot holds the latest lookup of its text
-// or nothing. take_recent gives the stored path and size when `text` is one
-// of them. Should the file be replaced in between, the opening gets what
-// now stands under the stored name, as an opening by name always does.
-void remember_recent(const std::string& text, const std::string& real, const struct stat& st);
-bool take_recent(const std::string& text, std::string& real, uint64_t& size);
+// Opens `real`, a POSIX path of stored names that a lookup gave, with
+// `flags`; a path too long for one call is walked one directory at a time.
+int open_real(const std::string& real, int flags);

@@ -3,7 +3,8 @@
 // (host/resolve.h); a wildcard pattern walks the listing of its directory
 // (host/listing.h), in listing order.
 // Every entry is stat'ed, so it carries its true size and time, and only
-// regular files and directories are given, after following links.
+// regular files and directories are given, after following links. An
+// entry's location is its POSIX path with the names as stored.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 
 struct FindSearch {
   int dirfd;
+  std::string real;  // the directory's POSIX path with stored names
   std::shared_ptr<const Listing> listing;
   std::string pattern;
   std::u16string patternUnits;  // for names beyond ASCII
@@ -27,14 +29,19 @@ struct FindSearch {
 namespace {
 
 // Every search for a plain name: it gave its one entry and holds nothing.
-FindSearch singleSearch = {-1, nullptr, std::string(), std::u16string(), 0};
+FindSearch singleSearch = {-1, std::string(), nullptr, std::string(), std::u16string(), 0};
 
-void fill_entry(const struct stat& st, std::string_view name, FindEntry& entry) {
+void fill_entry(const struct stat& st, FindEntry& entry) {
   const bool directory = S_ISDIR(st.st_mode);
   entry.attributes = directory ? ATTRIBUTE_DIRECTORY : 0;
   entry.size = directory ? 0 : static_cast<uint64_t>(st.st_size);
   entry.writeTime = static_cast<int64_t>(st.st_mtim.tv_sec);
-  entry.name.assign(name);
+}
+
+void fill_found(const Resolved& found, FindEntry& entry) {
+  fill_entry(found.st, entry);
+  entry.name.assign(base_name(found.real));
+  entry.location.assign(found.real);
 }
 
 bool matches(const FindSearch& search, std::string_view name) {
@@ -56,39 +63,41 @@ bool advance(FindSearch* search, FindEntry& entry, struct stat& st) {
     if (!matches(*search, name)) continue;
     if (fstatat(search->dirfd, listing.c_name(index), &st, 0) != 0) continue;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
-    fill_entry(st, name, entry);
+    fill_entry(st, entry);
+    entry.name.assign(name);
+    entry.location.assign(search->real);
+    append_component(entry.location, entry.name);
     return true;
   }
   return false;
 }
 
-// Whether the last component of `pattern` holds a wildcard.
-bool last_component_has_wildcard(const std::string& pattern) {
-  for (size_t i = pattern.size(); i-- > 0;) {
-    const char c = pattern[i];
-    if (c == '*' || c == '?') return true;
-    if (c == '\\' || c == '/') return false;
-  }
-  return false;
+// Resolves `path` and gives its entry.
+bool find_resolved(const HostPath& path, FindEntry& entry) {
+  static Resolved found;  // kept from lookup to lookup: no allocation
+  if (!resolve(path, found)) return false;
+  fill_found(found, entry);
+  return true;
 }
 
 }  // namespace
 
-bool find_file(const std::string& path, FindEntry& entry) {
-  static Resolved found;  // kept from lookup to lookup: no allocation
-  if (!resolve_path(path, found)) return false;
-  fill_entry(found.st, base_name(found.real), entry);
-  return true;
+bool find_file(const std::string& dir, const std::string& name, FindEntry& entry) {
+  static HostPath path;
+  // No POSIX name holds a `/`: such a name names nothing.
+  if (name.find('/') != std::string::npos || !split_host_entry(dir, name, path)) return false;
+  return find_resolved(path, entry);
 }
 
 FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
-  if (!last_component_has_wildcard(pattern)) return find_file(pattern, entry) ? &singleSearch : nullptr;
   HostPath path;
   if (!split_host_path(pattern, path)) return nullptr;
+  if (!has_wildcard(path.last)) return find_resolved(path, entry) ? &singleSearch : nullptr;
   std::string real;
   const int dirfd = open_parent_directory(path, real);
   if (dirfd < 0) return nullptr;
-  FindSearch* search = new FindSearch{dirfd, listing_of(dirfd), path.last, folded_units(path.last), 0};
+  FindSearch* search =
+      new FindSearch{dirfd, std::move(real), listing_of(dirfd), path.last, folded_units(path.last), 0};
   struct stat st;
   if (!search->listing || !advance(search, entry, st)) {
     find_close(search);

@@ -1,9 +1,10 @@
 # The end-to-end table, read by run.sh: one row per case.
 #   row NAME FIXTURE STATUS STDOUT STDERR -- ARGS...
 # FIXTURE is shell run in the row's empty directory (helpers: mk, stamp,
-# bytes); STDOUT and STDERR are exact, written with plain line feeds. @DIR@
-# in ARGS is the row's directory as a drive path (z:\tmp\...), and @dir@ in
-# STDOUT and STDERR the same in lower case.
+# bytes, background, cold); STDOUT and STDERR are exact, written with plain
+# line feeds. @DIR@ in ARGS is the row's directory as a drive path
+# (z:\tmp\...), and @dir@ in STDOUT and STDERR the same in lower case.
+# Modifiers before a row apply to it alone (run.sh).
 
 USAGE='
 usage:- kestro [-d#] [-h] [-t] file1 file2
@@ -114,6 +115,19 @@ row "times with -t" "$TIMES" 1 'work\diff - save\diff > ERROR
 work\gone - save\gone > SAVE\GONE NOT FOUND
 work\same - save\same > DATE/TIME DIFF
 ' '' -- work save -t
+row "-dd -t lists a pair whose times differ" "$TIMES" 1 'work\diff
+work\same
+' '' -- work save -dd -t
+row "-d+ -t lists a pair whose times differ" "$TIMES" 1 'work\diff
+work\gone
+work\same
+' '' -- work save -d+ -t
+row "-t: one second apart" "mk work/a x; mk save/a x; stamp '2020-01-01 10:00:01' work/a;
+    stamp '2020-01-01 10:00:00' save/a" 1 'work\a - save\a > DATE/TIME DIFF
+' '' -- -t work save
+row "-t: whole seconds equal, fractions apart" "mk work/a x; mk save/a x; stamp '2020-01-01 10:00:01' work/a;
+    stamp '2020-01-01 10:00:01.9' save/a" 0 'work\a - save\a > OK
+' '' -- -t work save
 row "-t with equal times" "mk work/a x; mk save/a x; stamp '2021-05-05 05:05' work/a save/a" 0 'work\a - save\a > OK
 ' '' -- -t work save
 
@@ -228,7 +242,7 @@ N255=$(printf 'n%.0s' $(seq 255))
 row "255-byte names" "mk work/$N255 1; mk save/$N255 1" 0 "work\\$N255 - save\\$N255 > OK
 " '' -- work save
 posix_only "a backslash cannot be part of a Windows name"
-row "a name holding a backslash is reported" "mk 'work/a\\b' 1; mk 'save/a\\b' 1; mk work/c 2; mk save/c 2" 1 'work\a\b - save\a\b > WORK\A\B NOT FOUND
+row "a name holding a backslash is compared with its own copy" "mk 'work/a\\b' 1; mk 'save/a\\b' 1; mk work/c 2; mk save/c 2" 0 'work\a\b - save\a\b > OK
 work\c - save\c > OK
 ' '' -- work save
 
@@ -319,3 +333,87 @@ row "a FIFO beside its case twin" "mk work/a x; mkdir save; mkfifo save/a; mk sa
 posix_only "symbolic links"
 row "a dangling link beside its case twin" "mk work/a x; mkdir save; ln -s nowhere save/a; mk save/A y" 1 'work\a - save\a > ERROR
 ' '' -- work save
+
+# ----- Names as typed and as stored ----------------------------------------------
+
+posix_only "names that differ only in case share one Windows folder"
+row "source files that differ only in case are each compared" "mk work/A.txt X; mk work/a.txt Y; mk save/a.txt Y" 1 'work\a.txt - save\a.txt > ERROR
+work\a.txt - save\a.txt > OK
+' '' -- work save
+posix_only "folders whose names differ only in case"
+row "a source folder spelled exactly beside its case twin" "mk Work/a X; mk work/a Y; mk save/a Y" 1 'work\a - save\a > ERROR
+' '' -- Work save
+posix_only "folders whose names differ only in case"
+row "a destination folder spelled exactly beside its case twin" "mk work/a Y; mk Save/a X; mk save/a Y" 1 'work\a - save\a > ERROR
+' '' -- work Save
+posix_only "a backslash cannot be part of a Windows name"
+row "a name holding a backslash is not its subfolder's file" "mkdir -p work/back save/back; mk 'work/back\\slash' X;
+    mk work/back/slash Y; mk save/back/slash Y" 1 'work\back\slash - save\back\slash > SAVE\BACK\SLASH NOT FOUND
+' '' -- work save
+posix_only "a colon cannot be part of a Windows name"
+row "a name holding a colon is no drive" "mk 'c:x' X; mk x Y; mk 's/c:x' Y" 1 'c:x - s\c:x > ERROR
+x - s\x > S\X NOT FOUND
+' '' -- '*' s
+posix_only "names ending in a dot exist only on POSIX"
+row "a folder item ending in a dot is read as it stands" "mk sub./a X; mk sub/a Y; mk save/a Y" 1 'sub.\a - save\a > ERROR
+' '' -- 'sub.' save
+posix_only "names ending in a dot exist only on POSIX"
+row "a folder ending in a dot inside an item" "mk w/sub./a X; mk w/sub/a Y; mk save/a X" 0 'w\sub.\a - save\a > OK
+' '' -- 'w\sub.\a' save
+row "a folder item without its dot is still found" "mk sub/a 1; mk save/a 1" 0 'sub.\a - save\a > OK
+' '' -- 'sub.\a' save
+row "a destination folder keeps names of two dots" "mk work/notes.txt same; mk work/notes.old.txt same; mk save/notes.txt same" 1 'work\notes.old.txt - save\notes.old.txt > SAVE\NOTES.OLD.TXT NOT FOUND
+work\notes.txt - save\notes.txt > OK
+' '' -- 'work\*.txt' save
+row "a destination folder keeps names of two dots, list mode" "mk work/notes.txt same; mk work/notes.old.txt same; mk save/notes.txt same" 1 'work\notes.old.txt
+' '' -- 'work\*.txt' save -dm
+row "a destination folder keeps the extension that *. leaves out of the search" "mk work/b.txt x; mk save/b.txt x; mk save/b y" 0 'work\b.txt - save\b.txt > OK
+' '' -- 'work\*.' save
+row "a renaming pattern that maps a name to nothing" "mk work/.hidden x; mk save/.hidden x" 1 'work\.hidden - save\ > SAVE\ NOT FOUND
+' '' -- 'work\*' 'save\*.'
+
+# Two processes whose smaps (a procfs file that stats as size 0 and is read
+# a page or so at a time) agree in their first pages and differ near the end,
+# in the size of their stacks; without address randomisation the rest is
+# the same.
+SMAPS='started() { for i in $(seq 100); do [ "$(readlink /proc/$1/exe)" = "$(command -v sleep)" ] && return; sleep 0.05; done; return 1; }
+    background setarch -R env -i sleep 60; one=$!
+    background setarch -R env -i BIG=$(head -c 20000 /dev/zero | tr "\0" x) sleep 60; two=$!
+    started $one && started $two; mkdir work save
+    ln -s /proc/$one/smaps work/m; ln -s /proc/$two/smaps save/m'
+posix_only "reads /proc"
+row "files read short before their end are read to it" "$SMAPS" 1 'work\m - save\m > ERROR
+' '' -- work save
+posix_only "reads /proc"
+row "a failed read is no end" "mkdir work save; ln -s /proc/self/mem work/m; mk save/m" 255 'work\m - save\m > work\m - save\m > FILE READ ERROR
+' '' -- work save
+
+# ----- Permissions and limits ------------------------------------------------------
+
+posix_only "folder permissions"
+as_other_user
+row "folders that may be passed through but not listed" "mk xo/work/a 1; mk xo/save/a 1; chmod 711 xo" 0 'xo\work\a - xo\save\a > OK
+' '' -- 'xo\work' 'xo\save'
+posix_only "folder permissions"
+as_other_user
+row "run from a folder that cannot be listed" "mk work/a 1; mk save/a 1; chmod 711 ." 0 'work\a - save\a > OK
+' '' -- work save
+posix_only "folder permissions"
+as_other_user
+row "a name to fold in a folder that cannot be listed" "mk work/a 1; mk save/A 1; chmod 711 save" 1 'work\a - save\a > SAVE\A NOT FOUND
+' '' -- work save
+posix_only "file permissions"
+as_other_user
+row "a source that cannot be opened is reported missing" "mk work/a x; mk work/b x; mk save/a x; mk save/b x; chmod 000 work/a" 1 'work\a - save\a > WORK\A NOT FOUND
+work\b - save\b > OK
+' '' -- work save
+posix_only "file permissions"
+as_other_user
+row "a source that cannot be opened is in no list" "mk work/a x; mk save/a x; chmod 000 work/a" 1 '' '' -- work save -d+
+
+COLD_PAIRS='mkdir work save; for i in $(seq -w 1 60); do bytes work/f$i 8192; bytes save/f$i 8192; done
+    bytes save/f33 8192 y; cold work/* save/*'
+posix_only "descriptor limits and page-cache advice"
+limited --nofile=64
+row "sixty cold pairs under a limit of 64 descriptors" "$COLD_PAIRS" 1 'work\f33 - save\f33 > ERROR
+' '' -- work save -d1

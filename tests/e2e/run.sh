@@ -21,7 +21,9 @@ FILTER=${KESTRO_ROWS:-}
 TIMEOUT=${KESTRO_TIMEOUT:-60}
 
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/kestro-e2e.XXXXXX")
-trap 'rm -rf "$ROOT"' EXIT
+# Rows run as another user reach their directories through this one.
+chmod 755 "$ROOT"
+trap 'end_background; rm -rf "$ROOT"' EXIT
 
 passed=0
 failed=0
@@ -30,6 +32,7 @@ rows=0
 skip_reason=""
 stdout_target=""
 stdout_command=""
+run_prefix=""
 
 # ----- Fixture helpers (run inside the row's directory) ----------------------
 
@@ -52,6 +55,27 @@ bytes() {
   head -c "$2" /dev/zero | tr '\0' "${3-x}" >"$1"
 }
 
+# background COMMAND...: starts COMMAND apart from the row, to be ended when
+# the row is done; $! is its process.
+background() {
+  "$@" </dev/null >/dev/null 2>&1 &
+  echo $! >>"$ROOT/background"
+}
+
+# cold PATH...: writes the files out and drops their pages from the page
+# cache, so that reading them must wait for the disk.
+cold() {
+  sync "$@"
+  local file
+  for file in "$@"; do dd if="$file" iflag=nocache count=0 status=none; done
+}
+
+end_background() {
+  [ -f "$ROOT/background" ] || return 0
+  xargs kill <"$ROOT/background" 2>/dev/null
+  rm -f "$ROOT/background"
+}
+
 # ----- Row modifiers (apply to the next row only) ----------------------------
 
 # posix_only REASON: the row rests on behaviour that only the POSIX build has.
@@ -59,6 +83,17 @@ posix_only() { [ "$PLATFORM" = posix ] || skip_reason="POSIX only: $1"; }
 
 # windows_only REASON: the row rests on behaviour that only Windows has.
 windows_only() { [ "$PLATFORM" = windows ] || skip_reason="Windows only: $1"; }
+
+# as_other_user: the program runs as a user who is not root (nobody, when
+# the tests run as root), for whom permissions hold.
+as_other_user() {
+  [ "$(id -u)" = 0 ] || return 0
+  run_prefix="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  $run_prefix test -x "$ROOT/." || skip_reason="the user nobody cannot reach $ROOT"
+}
+
+# limited OPTION: the program runs under prlimit OPTION (--nofile=64).
+limited() { run_prefix="prlimit $1"; }
 
 # stdout_to FILE: the row's standard output goes to FILE, not to a capture;
 # its expected standard output is then ignored.
@@ -87,10 +122,11 @@ row() {
   local name=$1 fixture=$2 status=$3 out=$4 err=$5
   shift 5
   [ "${1-}" = -- ] && shift
-  local reason=$skip_reason target=$stdout_target command=$stdout_command
+  local reason=$skip_reason target=$stdout_target command=$stdout_command prefix=$run_prefix
   skip_reason=""
   stdout_target=""
   stdout_command=""
+  run_prefix=""
   [ -n "$FILTER" ] && ! [[ $name =~ $FILTER ]] && return
   rows=$((rows + 1))
   if [ -n "$reason" ]; then
@@ -111,18 +147,20 @@ row() {
     failed=$((failed + 1))
     echo "FAIL  $name: fixture failed"
     sed 's/^/      /' "$results/fixture.log"
+    end_background
     return
   fi
   [ -n "$target" ] || target=$results/stdout
   local got
   if [ -n "$command" ]; then
-    (cd "$dir" && timeout "$TIMEOUT" env --default-signal=PIPE $RUNNER "$KESTRO" "$@" \
+    (cd "$dir" && timeout "$TIMEOUT" env --default-signal=PIPE $prefix $RUNNER "$KESTRO" "$@" \
       2>"$results/stderr" </dev/null | $command >"$target"; exit "${PIPESTATUS[0]}")
     got=$?
   else
-    (cd "$dir" && exec timeout "$TIMEOUT" $RUNNER "$KESTRO" "$@" >"$target" 2>"$results/stderr" </dev/null)
+    (cd "$dir" && exec timeout "$TIMEOUT" $prefix $RUNNER "$KESTRO" "$@" >"$target" 2>"$results/stderr" </dev/null)
     got=$?
   fi
+  end_background
   line_ends "$out" >"$results/want-stdout"
   line_ends "$err" >"$results/want-stderr"
 
