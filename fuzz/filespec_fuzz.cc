@@ -18,11 +18,12 @@ std::string lower(std::string text) {
   return text;
 }
 
-// dir is empty or ends where a name may begin: after `\` or a drive's `:`.
+// dir is empty or ends where a name may begin: after a separator or a
+// drive's `:`.
 bool well_formed(const FileSpec& parts) {
-  const bool dirEnds = parts.dir.empty() || parts.dir.back() == '\\' ||
+  const bool dirEnds = parts.dir.empty() || parts.dir.back() == '\\' || parts.dir.back() == '/' ||
                        (parts.dir.size() == 2 && parts.dir[1] == ':');
-  return dirEnds && parts.name.find_first_of("\\.") == std::string::npos;
+  return dirEnds && parts.name.find_first_of("\\/.") == std::string::npos;
 }
 
 std::string next_field(const uint8_t*& data, const uint8_t* end) {

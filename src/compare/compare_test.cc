@@ -12,12 +12,14 @@ namespace {
 
 struct ContentRow {
   const char* what;
-  std::string source;  // contents; "<gone>" for a file removed after its lookup
+  std::string source;  // contents; "<gone>" for a file removed after its
+                       // lookup, "<cut>" for one emptied after it
   std::string dest;    // the same, or "<dir>" for a directory
   Outcome outcome;
 };
 
 const std::string GONE = "<gone>";
+const std::string CUT = "<cut>";
 const std::string DIRECTORY = "<dir>";
 const std::string BLOCK(COMPARE_BUFFER_SIZE, 'b');
 const std::string THREE_AND_A_HALF = BLOCK + BLOCK + BLOCK + std::string(COMPARE_BUFFER_SIZE / 2, 'h');
@@ -34,6 +36,7 @@ const ContentRow CONTENT_ROWS[] = {
     {"destination is a directory", "", DIRECTORY, OUTCOME_DEST_MISSING},
     {"destination shorter than its entry said", BLOCK + "tail", BLOCK, OUTCOME_READ_ERROR},
     {"source shorter than its entry said", "", "x", OUTCOME_READ_ERROR},
+    {"both emptied after their lookups", CUT, CUT, OUTCOME_READ_ERROR},
 };
 
 // The entry that a lookup of `contents` finds under `name`: a file, a
@@ -42,11 +45,12 @@ FindEntry looked_up(const char* name, const std::string& contents) {
   if (contents == DIRECTORY) {
     make_dir(name);
   } else {
-    write_file(name, contents == GONE ? "" : contents);
+    write_file(name, contents == GONE || contents == CUT ? "cut or gone" : contents);
   }
   FindEntry entry = {};
   EXPECT_TRUE(find_file("", name, entry)) << name;
   if (contents == GONE) std::remove(name);
+  if (contents == CUT) write_file(name, "");
   return entry;
 }
 

@@ -13,19 +13,34 @@ bool is_directory(const std::string& path) {
   return (entry.attributes & ATTRIBUTE_DIRECTORY) != 0;
 }
 
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// A drive prefix is a letter and a colon; `1:` begins a name like any other
+// text, on both systems.
+bool has_drive_letter(const std::string& text) {
+  const char c = text.size() >= 2 ? text[0] : '\0';
+  return ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && text[1] == ':';
+}
+
+}  // namespace
+
 char split_file_spec(const std::string& text, const std::string& dirPattern,
                      const std::string& defaultExt, FileSpec& parts) {
   std::string work = text;
   if (is_directory(work)) {
-    if (!work.empty() && work.back() != ':' && work.back() != '\\') work += '\\';
+    if (!work.empty() && work.back() != ':' && !is_separator(work.back())) work += '\\';
     work += dirPattern;
   }
   char drive = '\0';
-  if (work.size() >= 2 && work[1] == ':') {
+  if (has_drive_letter(work)) {
     drive = work[0];
     work.erase(0, 2);
   }
-  const size_t slash = work.rfind('\\');
+  // Both systems read `/` as a separator too: the directory is what the
+  // search lists, so that each name is looked up where it was found.
+  const size_t slash = work.find_last_of("\\/");
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   const std::string component = work.substr(nameStart);
   const size_t dot = component.find('.');

@@ -10,7 +10,7 @@
 #include <string>
 
 struct FileSpec {
-  std::string dir;   // up to and including the last `\`, drive prefix first
+  std::string dir;   // up to and including the last `\` or `/`, drive prefix first
   std::string name;  // the last component up to its first `.`
   std::string ext;   // the rest after that `.`, or the default extension
 };

@@ -84,6 +84,9 @@ const PrepareRow PREPARE_ROWS[] = {
     {"c:\\backup.old\\readme", "b", {"c:\\backup.old\\", "readme", "*"}, {"", "b", "*"},
      "c:\\backup.old\\readme.*"},
     {"", "", {"", "", "*"}, {"", "", "*"}, ".*"},
+    // A `/` separates too; only a letter and a colon make a drive prefix.
+    {"Data/r*.TXT", "Save/", {"Data/", "r*", "TXT"}, {"Save/", "", "*"}, "Data/r*.TXT"},
+    {"1:x.txt", "2:y", {"", "1:x", "txt"}, {"", "2:y", "*"}, "1:x.txt"},
 };
 
 void expect_spec(const FileSpec& actual, const FileSpec& expected) {

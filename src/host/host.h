@@ -53,13 +53,17 @@ bool find_file(const std::string& dir, const std::string& name, FindEntry& entry
 struct OpenedFile;  // one file open for reading; owned by the host layer
 
 // Opens the regular file that `entry` (from find_file or a search) found,
-// for binary reading, sharing it with other readers and writers. nullptr if
-// it cannot be opened or is no disk file; a directory is never opened.
+// for binary reading, sharing it with other readers and writers, without
+// waiting. nullptr if it cannot be opened or is no disk file; a directory is
+// never opened. Should something else take the file's name between its
+// lookup and its opening, reading it fails (read_block).
 OpenedFile* open_for_reading(const FindEntry& entry);
 
 // Reads up to `size` bytes into `buffer` and sets `count`. Fewer bytes than
 // asked mean the end of the file: a read that stops short before the size
-// the entry gave is followed by more reads. False when a read failed.
+// the entry gave is followed by more reads. False when a read failed, and
+// when the file is no longer what its lookup found: it ends before the size
+// the entry gave, or reads on past it while no regular file.
 bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count);
 
 void close_file(OpenedFile* file);

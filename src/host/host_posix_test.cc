@@ -209,6 +209,10 @@ TEST(PosixSearch, KeptListingsFollowTheirFolders) {
   ScratchDir scratch;
   write_file("future/Name.txt", "n");
   write_file("back/Old.txt", "o");
+  write_file("save/a", "folded");
+  make_dir("links");
+  ASSERT_EQ(symlink("../target", "links/SAVE"), 0);  // dangling for now
+  ASSERT_EQ(symlink("../save", "links/save"), 0);
   set_modified("future", 1893456000);  // 2030-01-01
   set_modified("back", 1577836800);    // 2020-01-01
   sleep(3);
@@ -223,6 +227,15 @@ TEST(PosixSearch, KeptListingsFollowTheirFolders) {
   write_file("back/New.txt", "n");
   set_modified("back", 1577836800);
   EXPECT_EQ(look_up("back\\new.txt"), "New.txt");
+
+  // SAVE was passed over while it led nowhere; once it leads to a folder it
+  // is the folder typed exactly, though the listing of links is unchanged.
+  FindEntry entry = {};
+  ASSERT_TRUE(find_file("links\\SAVE\\", "a", entry));
+  EXPECT_EQ(entry.location, "links/save/a");
+  write_file("target/a", "exact");
+  ASSERT_TRUE(find_file("links\\SAVE\\", "a", entry));
+  EXPECT_EQ(entry.location, "links/SAVE/a");
 }
 
 // Only regular files and directories take part in a lookup, and a directory
@@ -339,6 +352,23 @@ TEST(PosixOpen, OnlyRegularFilesOpen) {
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(read_all(file), "bytes");
   close_file(file);
+}
+
+// Something else may take a file's name between its lookup and its opening:
+// a device there fails to read, rather than reading on forever or ending
+// as an empty file would.
+TEST(PosixOpen, ADeviceInAFilesPlaceFailsToRead) {
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    const FindEntry entry = {0, 0, 10, "f", device};
+    OpenedFile* file = open_for_reading(entry);
+    ASSERT_NE(file, nullptr) << device;
+    char buffer[64];
+    size_t count = 0;
+    bool failed = false;
+    for (int i = 0; i < 4 && !failed; ++i) failed = !read_block(file, buffer, sizeof buffer, count);
+    EXPECT_TRUE(failed) << device;
+    close_file(file);
+  }
 }
 
 // An entry opens the very file its lookup found: a look-alike that appears

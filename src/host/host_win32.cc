@@ -23,6 +23,8 @@ struct FindSearch {
 
 struct OpenedFile {
   FILE* stream;
+  uint64_t expected;  // the size the lookup gave
+  uint64_t done;      // bytes read so far
 };
 
 namespace {
@@ -167,13 +169,16 @@ OpenedFile* open_for_reading(const FindEntry& entry) {
     return nullptr;
   }
   setvbuf(stream, nullptr, _IONBF, 0);
-  return new OpenedFile{stream};
+  return new OpenedFile{stream, entry.size, 0};
 }
 
 bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count) {
-  // fread reads on until it has `size` bytes, the end, or a failure.
+  // fread reads on until it has `size` bytes, the end, or a failure. A file
+  // that ends before the size its lookup gave was cut or replaced since.
   count = fread(buffer, 1, size, file->stream);
-  return !ferror(file->stream);
+  file->done += count;
+  if (ferror(file->stream)) return false;
+  return count == size || file->done >= file->expected;
 }
 
 void close_file(OpenedFile* file) {

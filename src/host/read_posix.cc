@@ -17,14 +17,16 @@ struct OpenedFile {
   int fd;
   uint64_t expected;  // the size the lookup gave
   uint64_t done;      // bytes read so far
+  bool checked;       // found by fstat to be a regular file still
 };
 
 namespace {
 
 // Opened without blocking, so that a FIFO put in a file's place since its
-// lookup cannot hang the run. The flag stays: it has no effect on a regular
-// file, the only kind that is read, and clearing it would cost a system call
-// per file.
+// lookup cannot hang the run. The flag stays: on a regular file it matters
+// only under another process's write lease, where the opening then fails at
+// once (the file counts as missing) instead of waiting for the lease to
+// break, and clearing it would cost a system call per file.
 const int OPEN_FLAGS = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // Files from this size on get sequential read-ahead advice.
@@ -54,21 +56,39 @@ OpenedFile* open_for_reading(const FindEntry& entry) {
   const int fd = open_found(entry);
   if (fd < 0) return nullptr;
   if (entry.size >= SEQUENTIAL_FROM) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return new OpenedFile{fd, entry.size, 0};
+  return new OpenedFile{fd, entry.size, 0, false};
 }
+
+namespace {
+
+// Whether the open file is a regular file still: something else may have
+// taken its name between its lookup and its opening. Asked once a file, and
+// only of one that does not end where its lookup said.
+bool still_regular(OpenedFile* file) {
+  if (file->checked) return true;
+  struct stat st;
+  file->checked = fstat(file->fd, &st) == 0 && S_ISREG(st.st_mode);
+  return file->checked;
+}
+
+}  // namespace
 
 bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count) {
   // A read shorter than asked ends a regular file that has reached the size
   // its lookup gave; anything else (procfs, FUSE, network file systems) may
   // stop short before its end, and is read on until a read gives nothing.
+  // A file that ends before that size was cut or replaced since its lookup,
+  // and one that reads past it must still be a regular file (a device in
+  // its place would never end): either is a failed read, never a match.
   count = 0;
   while (count < size) {
     const ssize_t got = read_once(file->fd, static_cast<char*>(buffer) + count, size - count);
     if (got < 0) return false;
-    if (got == 0) break;
+    if (got == 0) return file->done >= file->expected;
     count += static_cast<size_t>(got);
     file->done += static_cast<uint64_t>(got);
     if (file->done == file->expected) break;
+    if (file->done > file->expected && !still_regular(file)) return false;
   }
   return true;
 }

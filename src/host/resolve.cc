@@ -58,9 +58,12 @@ enum Pick { PICKED, NONE_LISTED, NONE_ELIGIBLE };
 
 // Picks the entry that `component` names in `listing`: the exact name first
 // (unless `exactTried`), then the others equal ignoring case, in listing
-// order; each confirmed by a stat.
+// order; each confirmed by a stat. `passedOver` tells whether a listed entry
+// of that name was passed over for not being eligible now (a dangling link,
+// say), which a later lookup could find eligible with the listing unchanged.
 Pick pick_listed(const Listing& listing, const DirectoryAt& dir, const std::string& component,
-                 Wanted wanted, bool exactTried, std::string& stored, struct stat& st) {
+                 Wanted wanted, bool exactTried, std::string& stored, struct stat& st, bool& passedOver) {
+  passedOver = false;
   const size_t first = first_with_key(listing, fold_key(component));
   const size_t end = listing.entries.size();
   if (first == end) return NONE_LISTED;
@@ -77,11 +80,12 @@ Pick pick_listed(const Listing& listing, const DirectoryAt& dir, const std::stri
   }
   for (size_t i = first; same_key(i); ++i) {
     const std::string_view name = listing.name(i);
-    if (name == component || !may_be_eligible(listing.entries[i].type, wanted)) continue;
-    if (stat_eligible(dir, name, wanted, st)) {
+    if (name != component && may_be_eligible(listing.entries[i].type, wanted) &&
+        stat_eligible(dir, name, wanted, st)) {
       stored.assign(name);
       return PICKED;
     }
+    passedOver = true;
   }
   return NONE_ELIGIBLE;
 }
@@ -89,15 +93,17 @@ Pick pick_listed(const Listing& listing, const DirectoryAt& dir, const std::stri
 // Finds `component` in the directory `dirfd`: as spelled, else through the
 // directory's listing, which `used` then holds.
 bool pick_in(int dirfd, const std::string& component, Wanted wanted, std::string& stored, struct stat& st,
-             std::shared_ptr<const Listing>& used) {
+             std::shared_ptr<const Listing>& used, bool& passedOver) {
   used.reset();
+  passedOver = false;
   if (fstatat(dirfd, component.c_str(), &st, 0) == 0 && eligible(st, wanted)) {
     stored = component;
     return true;
   }
   if (!may_fold(component)) return false;
   used = listing_of(dirfd);
-  return used && pick_listed(*used, DirectoryAt{dirfd, ""}, component, wanted, true, stored, st) == PICKED;
+  return used &&
+         pick_listed(*used, DirectoryAt{dirfd, ""}, component, wanted, true, stored, st, passedOver) == PICKED;
 }
 
 // A directory in which a walk chose a component from the listing, because
@@ -112,7 +118,10 @@ struct FoldedParent {
 struct Walk {
   std::string real;                 // the directory's path with stored names
   std::vector<FoldedParent> folds;  // where a component came from a listing
-  bool readAsWindows = false;       // a component was found only without its dots
+  // A choice rests on more than the listings in `folds`: a component was
+  // found only without its dots, or over a listed entry of its name that
+  // was not eligible then.
+  bool unvouched = false;
 };
 
 // Opens the directory of `path`'s last component, each component as it
@@ -124,14 +133,16 @@ int walk_to_parent(const HostPath& path, Walk& walk) {
   std::string windowsName;
   struct stat st;
   std::shared_ptr<const Listing> used;
+  bool passedOver = false;
   for (const std::string& component : path.dirs) {
     if (fd < 0) return -1;
-    bool found = !has_wildcard(component) && pick_in(fd, component, WANT_DIRECTORY, stored, st, used);
+    bool found = !has_wildcard(component) && pick_in(fd, component, WANT_DIRECTORY, stored, st, used, passedOver);
     if (!found && windows_reading(component, windowsName) &&
-        pick_in(fd, windowsName, WANT_DIRECTORY, stored, st, used)) {
+        pick_in(fd, windowsName, WANT_DIRECTORY, stored, st, used, passedOver)) {
       found = true;
-      walk.readAsWindows = true;
+      walk.unvouched = true;
     }
+    if (found && passedOver) walk.unvouched = true;
     if (found && used) walk.folds.push_back(FoldedParent{walk.real.empty() ? "." : walk.real, used});
     const int next = found ? openat(fd, stored.c_str(), WALK_FLAGS) : -1;
     close(fd);
@@ -159,10 +170,9 @@ std::vector<FoldedDir>::iterator folded_dir(const std::string& spelled) {
 }
 
 // Remembers a walk's directory, unless its choices rest on more than the
-// listings it kept: a component read without its dots was chosen because
-// its spelling was missing, which no kept listing vouches for.
+// listings it kept.
 void remember_folded(const std::string& spelled, Walk& walk) {
-  if (spelled.size() >= PATH_MAX || walk.readAsWindows) return;
+  if (spelled.size() >= PATH_MAX || walk.unvouched) return;
   for (const FoldedParent& fold : walk.folds) {
     if (!fold.listing->settled) return;  // never trusted: not worth keeping
   }
@@ -195,7 +205,8 @@ Memo look_up_in_folded(const FoldedDir& dir, const std::string& last, Resolved& 
   if (!listing) return MEMO_STALE;
   const DirectoryAt at{AT_FDCWD, dir.real == "/" ? dir.real : dir.real + "/"};
   std::string stored;
-  switch (pick_listed(*listing, at, last, WANT_FILE_OR_DIRECTORY, false, stored, out.st)) {
+  bool passedOver;  // the pick is made anew at every lookup
+  switch (pick_listed(*listing, at, last, WANT_FILE_OR_DIRECTORY, false, stored, out.st, passedOver)) {
     case PICKED:
       out.real = at.prefix + stored;
       return MEMO_FOUND;
@@ -255,7 +266,8 @@ bool resolve_in_parent(const HostPath& path, const std::string& spelled, const s
   if (dirfd < 0) return false;
   std::string stored;
   std::shared_ptr<const Listing> used;
-  const bool found = pick_in(dirfd, last, WANT_FILE_OR_DIRECTORY, stored, out.st, used);
+  bool passedOver;  // the last component's pick is not remembered
+  const bool found = pick_in(dirfd, last, WANT_FILE_OR_DIRECTORY, stored, out.st, used, passedOver);
   close(dirfd);
   if (!found) return false;
   if (stored != last || walk.real != spelled) remember_folded(spelled, walk);

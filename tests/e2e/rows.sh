@@ -369,6 +369,11 @@ row "a destination folder keeps names of two dots, list mode" "mk work/notes.txt
 ' '' -- 'work\*.txt' save -dm
 row "a destination folder keeps the extension that *. leaves out of the search" "mk work/b.txt x; mk save/b.txt x; mk save/b y" 0 'work\b.txt - save\b.txt > OK
 ' '' -- 'work\*.' save
+row "a quoted slash in the source item separates" "mk a.txt GOOD; mk work/a.txt BAD!; mk save/a.txt GOOD" 1 'work/a.txt - save\a.txt > ERROR
+' '' -- '"work/a.txt"' save
+posix_only "a colon cannot be part of a Windows name"
+row "a digit and a colon begin a name, not a drive" "mk work/a.txt good; mk '1:a.txt' badd; mk '1:/a.txt' good" 1 'work\a.txt - 1:a.txt > ERROR
+' '' -- 'work\a.txt' '1:a.txt'
 row "a renaming pattern that maps a name to nothing" "mk work/.hidden x; mk save/.hidden x" 1 'work\.hidden - save\ > SAVE\ NOT FOUND
 ' '' -- 'work\*' 'save\*.'
 
