@@ -18,10 +18,17 @@
 
 const uint32_t ATTRIBUTE_DIRECTORY = 0x10;
 
-// One entry of a search, of a wildcard search or of a lookup alike.
+// A write time the host does not know.
+const int64_t TIME_UNKNOWN = -1;
+
+// One entry of a search, of a wildcard search or of a lookup alike. A
+// lookup's entry (find_file, or find_first of a plain name) carries the size
+// and time of the file it found; a wildcard search's entries may leave them
+// at 0 and TIME_UNKNOWN where only asking for each file would tell them:
+// look the name up for those.
 struct FindEntry {
   uint32_t attributes;  // ATTRIBUTE_DIRECTORY for a directory, else file bits
-  int64_t writeTime;    // last write, whole seconds since 1970 UTC; -1 unknown
+  int64_t writeTime;    // last write, whole seconds since 1970 UTC, or TIME_UNKNOWN
   uint64_t size;        // length in bytes; 0 for a directory
   std::string name;     // the stored name, without directory
   std::string location; // where the host found it: open_for_reading opens

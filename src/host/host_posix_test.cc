@@ -265,21 +265,23 @@ TEST(PosixSearch, WhatALookupMayPick) {
   for (const Row& row : rows) EXPECT_EQ(look_up(row.path), row.found) << row.path;
 }
 
-// Entries of a wildcard search carry their sizes and times, whatever their
-// names hold.
-TEST(PosixSearch, WildcardEntriesCarrySizeAndTime) {
+// An entry of a wildcard search names its file, whatever the name holds, and
+// a lookup of that name in the search's folder gives its size and time.
+TEST(PosixSearch, WildcardEntriesLeadToTheirFiles) {
   ScratchDir scratch;
-  write_file("a*b", "123");
-  const struct timespec times[2] = {{0, UTIME_OMIT}, {86400, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, "a*b", times, 0), 0);
-  for (const char* pattern : {"*", "a*b", "A?B"}) {
+  write_file("dir/a*b", "123");
+  set_modified("dir/a*b", 86400);
+  for (const char* pattern : {"dir\\*", "dir\\a*b", "DIR\\A?B"}) {
     FindEntry entry = {};
     FindSearch* search = find_first(pattern, entry);
     ASSERT_NE(search, nullptr) << pattern;
     find_close(search);
     EXPECT_EQ(entry.name, "a*b");
-    EXPECT_EQ(entry.size, 3u) << pattern;
-    EXPECT_EQ(entry.writeTime, 86400) << pattern;
+    EXPECT_EQ(entry.location, "dir/a*b") << pattern;
+    FindEntry found = {};
+    ASSERT_TRUE(find_file("dir\\", entry.name, found)) << pattern;
+    EXPECT_EQ(found.size, 3u) << pattern;
+    EXPECT_EQ(found.writeTime, 86400) << pattern;
   }
 }
 

@@ -42,10 +42,11 @@ bool next_real_entry(HANDLE handle, WIN32_FIND_DATAA& data) {
 }
 
 // Whole seconds since 1970 (UTC) from a FILETIME, which counts 100 ns ticks
-// since 1601; -1 for a zero time, which the host gives when it has none.
+// since 1601; TIME_UNKNOWN for a zero time, which the host gives when it
+// has none.
 int64_t seconds_since_1970(const FILETIME& time) {
   const uint64_t ticks = (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-  if (ticks == 0) return -1;
+  if (ticks == 0) return TIME_UNKNOWN;
   const int64_t TICKS_PER_SECOND = 10000000;
   const int64_t SECONDS_1601_TO_1970 = 11644473600;
   return static_cast<int64_t>(ticks / TICKS_PER_SECOND) - SECONDS_1601_TO_1970;

@@ -2,8 +2,11 @@
 // name, and every lookup by find_file, is resolved to its one entry
 // (host/resolve.h); a wildcard pattern walks the listing of its directory
 // (host/listing.h), in listing order.
-// Every entry is stat'ed, so it carries its true size and time, and only
-// regular files and directories are given, after following links. An
+// Only regular files and directories are given, after following links. A
+// lookup's entry carries the size and time of its stat; an entry of a
+// wildcard search is stat'ed only when the listing does not tell its type
+// (links, and file systems that give no types), since one stat a name
+// costs a tenth of a run and a pair's lookups stat each file anyway. An
 // entry's location is its POSIX path with the names as stored.
 #include <dirent.h>
 #include <fcntl.h>
@@ -53,17 +56,28 @@ bool listed_as_other(unsigned char type) {
   return type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN;
 }
 
-bool advance(FindSearch* search, FindEntry& entry, struct stat& st) {
+// The next entry that matches, as the listing types it; links and untyped
+// entries are stat'ed.
+bool advance(FindSearch* search, FindEntry& entry) {
   if (!search->listing) return false;
   const Listing& listing = *search->listing;
+  struct stat st;
   while (search->next < listing.entries.size()) {
     const size_t index = search->next++;
-    if (listed_as_other(listing.entries[index].type)) continue;
+    const unsigned char type = listing.entries[index].type;
+    if (listed_as_other(type)) continue;
     const std::string_view name = listing.name(index);
     if (!matches(*search, name)) continue;
-    if (fstatat(search->dirfd, listing.c_name(index), &st, 0) != 0) continue;
-    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
-    fill_entry(st, entry);
+    if (type == DT_REG || type == DT_DIR) {
+      entry.attributes = type == DT_DIR ? ATTRIBUTE_DIRECTORY : 0;
+      entry.size = 0;
+      entry.writeTime = TIME_UNKNOWN;
+    } else if (fstatat(search->dirfd, listing.c_name(index), &st, 0) != 0 ||
+               (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
+      continue;
+    } else {
+      fill_entry(st, entry);
+    }
     entry.name.assign(name);
     entry.location.assign(search->real);
     append_component(entry.location, entry.name);
@@ -98,18 +112,14 @@ FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
   if (dirfd < 0) return nullptr;
   FindSearch* search =
       new FindSearch{dirfd, std::move(real), listing_of(dirfd), path.last, folded_units(path.last), 0};
-  struct stat st;
-  if (!search->listing || !advance(search, entry, st)) {
+  if (!search->listing || !advance(search, entry)) {
     find_close(search);
     return nullptr;
   }
   return search;
 }
 
-bool find_next(FindSearch* search, FindEntry& entry) {
-  struct stat st;
-  return advance(search, entry, st);
-}
+bool find_next(FindSearch* search, FindEntry& entry) { return advance(search, entry); }
 
 void find_close(FindSearch* search) {
   if (search == &singleSearch) return;
