@@ -72,6 +72,10 @@ Outcome compare_found(const FindEntry& source, const FindEntry& dest) {
 // in memory costs as much again as its comparison.
 const unsigned PROBES = 3;
 
+// Files asked at most, answering or not (empty files, or a host that cannot
+// tell): each costs a lookup.
+const unsigned PROBES_TRIED = 6;
+
 // Looks up the source file `name` and its copy, as the comparison will; the
 // entries found that are files go to `found`, so that only what a lookup
 // found to be a regular file is ever opened.
@@ -91,7 +95,8 @@ bool batch_would_wait() {
   std::vector<FindEntry> files;
   unsigned waiting = 0;
   unsigned ready = 0;
-  for (unsigned i = 0; i < batchUsed; ++i) {
+  unsigned tried = 0;
+  for (unsigned i = 0; i < batchUsed && tried < PROBES_TRIED; ++i) {
     files.clear();
     look_up_pair(batch[i], files);
     for (const FindEntry& file : files) {
@@ -105,6 +110,7 @@ bool batch_would_wait() {
         case READ_UNKNOWN:
           break;
       }
+      ++tried;
       if (2 * waiting > PROBES) return true;
       if (2 * ready > PROBES) return false;
     }

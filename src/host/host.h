@@ -18,8 +18,10 @@
 
 const uint32_t ATTRIBUTE_DIRECTORY = 0x10;
 
-// A write time the host does not know.
-const int64_t TIME_UNKNOWN = -1;
+// A write time the host does not know. It is no second of any clock, so it
+// equals no known time; two unknown times are equal. (1969-12-31 23:59:59,
+// second -1, is a time like any other.)
+const int64_t TIME_UNKNOWN = INT64_MIN;
 
 // One entry of a search, of a wildcard search or of a lookup alike. A
 // lookup's entry (find_file, or find_first of a plain name) carries the size

@@ -111,7 +111,8 @@ TEST(PosixSearch, PathsAndCase) {
       {"Z:" + absolute + "\\work\\sub.dir\\notes.txt", "Notes.TXT"},
       {"work\\\\sub.dir\\.\\notes.txt", "Notes.TXT"},
       {"work\\sub.dir\\..\\sub.dir\\notes.txt", "Notes.TXT"},
-      {"work.\\sub.dir..\\notes.txt.", "Notes.TXT"},
+      {"work.\\sub.dir.\\notes.txt. .", "Notes.TXT"},
+      {"work\\sub.dir..\\notes.txt", "-"},  // a folder loses one dot: sub.dir.
       {"work\\sub.dir\\notes.txt\\", "-"},
       {"w*\\sub.dir\\notes.txt", "-"},
       {"work\\sub.?ir\\notes.txt", "-"},

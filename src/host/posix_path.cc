@@ -7,46 +7,86 @@ namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-size_t drive_prefix_length(const std::string& path) {
-  const char c = ascii_lower(path.size() >= 2 ? path[0] : '\0');
-  return c >= 'a' && c <= 'z' && path[1] == ':' ? 2 : 0;
+bool is_drive_prefix(const std::string& path, size_t at) {
+  const char c = ascii_lower(path.size() >= at + 2 ? path[at] : '\0');
+  return c >= 'a' && c <= 'z' && path[at + 1] == ':';
 }
 
-// Splits path[begin, end) at its separators into out.absolute and out.dirs.
-void split_dirs(const std::string& path, size_t begin, size_t end, HostPath& out) {
+const char LITERAL_PREFIX[] = "\\\\?\\";
+const size_t LITERAL_PREFIX_SIZE = 4;
+
+// Where the path proper begins: after a `\\?\` prefix and a drive prefix.
+// False for a `\\?\` path that is not an absolute drive path.
+bool path_start(const std::string& path, size_t& begin, bool& literal) {
+  literal = path.compare(0, LITERAL_PREFIX_SIZE, LITERAL_PREFIX) == 0;
+  begin = literal ? LITERAL_PREFIX_SIZE : 0;
+  if (is_drive_prefix(path, begin)) {
+    begin += 2;
+  } else if (literal) {
+    return false;
+  }
+  return !literal || (begin < path.size() && is_separator(path[begin]));
+}
+
+// Adds one component, reading `.` and `..` by the text unless `literal`,
+// where they name nothing. False when the path names nothing.
+bool add_component(std::string component, bool literal, HostPath& out) {
+  if (!is_dot_or_dot_dot(component)) {
+    out.dirs.push_back(std::move(component));
+    return true;
+  }
+  if (literal) return false;
+  if (component == "..") {
+    if (!out.dirs.empty() && out.dirs.back() != "..") {
+      out.dirs.pop_back();
+    } else if (!out.absolute) {
+      out.dirs.push_back(component);  // climbs from the current directory
+    }
+  }
+  return true;
+}
+
+// Splits path[begin, end) at its separators into `out.dirs`.
+bool split_components(const std::string& path, size_t begin, size_t end, HostPath& out) {
   out.dirs.clear();
   out.absolute = begin < end && is_separator(path[begin]);
   size_t start = begin;
   for (size_t i = begin; i <= end; ++i) {
     if (i < end && !is_separator(path[i])) continue;
-    if (i > start) out.dirs.emplace_back(path, start, i - start);
+    if (i > start && !add_component(path.substr(start, i - start), out.literal, out)) return false;
     start = i + 1;
   }
+  return true;
 }
 
 }  // namespace
 
 bool split_host_path(const std::string& path, HostPath& out) {
-  const size_t begin = drive_prefix_length(path);
-  if (begin == path.size()) {
+  size_t begin;
+  if (!path_start(path, begin, out.literal)) return false;
+  if (begin == path.size()) {  // empty, or a drive prefix alone
     if (begin == 0) return false;
     out.dirs.clear();
     out.absolute = false;
     out.last = ".";
     return true;
   }
-  size_t lastStart = path.size();
-  while (lastStart > begin && !is_separator(path[lastStart - 1])) --lastStart;
-  if (lastStart == path.size()) return false;
-  split_dirs(path, begin, lastStart, out);
-  out.absolute = is_separator(path[begin]);
-  out.last.assign(path, lastStart, std::string::npos);
+  if (is_separator(path.back())) return false;
+  if (!split_components(path, begin, path.size(), out)) return false;
+  if (out.dirs.empty()) {
+    if (out.absolute) return false;  // the root, which names no entry
+    out.last = ".";                  // the current directory
+    return true;
+  }
+  out.last = std::move(out.dirs.back());
+  out.dirs.pop_back();
   return true;
 }
 
 bool split_host_entry(const std::string& dir, const std::string& name, HostPath& out) {
-  if (name.empty()) return false;
-  split_dirs(dir, drive_prefix_length(dir), dir.size(), out);
+  size_t begin;
+  if (name.empty() || !path_start(dir, begin, out.literal)) return false;
+  if (!split_components(dir, begin, dir.size(), out)) return false;
   out.last = name;
   return true;
 }
@@ -55,17 +95,16 @@ bool is_dot_or_dot_dot(std::string_view component) {
   return component == "." || component == "..";
 }
 
-bool drop_trailing_dots(std::string& component) {
-  if (is_dot_or_dot_dot(component)) return true;
-  const size_t end = component.find_last_not_of('.');
-  if (end == std::string::npos) return false;
-  component.resize(end + 1);
-  return true;
-}
-
-bool windows_reading(const std::string& component, std::string& out) {
+bool windows_reading(const std::string& component, bool last, std::string& out) {
+  if (is_dot_or_dot_dot(component)) return false;
   out = component;
-  return drop_trailing_dots(out) && out != component;
+  if (last) {
+    const size_t end = out.find_last_not_of(". ");
+    out.resize(end == std::string::npos ? 0 : end + 1);
+  } else if (out.back() == '.' && out.find_first_not_of('.') != std::string::npos) {
+    out.pop_back();
+  }
+  return !out.empty() && out != component;
 }
 
 bool spelled_parent(const HostPath& path, std::string& out) {

@@ -1,6 +1,12 @@
-// The program's paths read the POSIX way: `\` and `/` both separate
-// directories, and a drive prefix names the one file system there is (`c:\x`
-// is `/x`, `c:x` is `x`, `c:` alone the current directory).
+// The program's paths read the POSIX way, as Windows reads them: `\` and `/`
+// both separate directories, a drive prefix names the one file system there
+// is (`c:\x` is `/x`, `c:x` is `x`, `c:` alone the current directory), and
+// `.` and `..` are read by the text before any lookup (`x\..` is nothing, a
+// `..` above a relative path's start climbs from the current directory, at
+// the root it stays there). A path that begins with `\\?\` is taken
+// literally, as Windows takes it: what follows must be an absolute drive
+// path (`\\?\c:\work`), no `.` or `..` is read, and no component is read
+// without its trailing dots or blanks.
 #pragma once
 
 #include <string>
@@ -9,28 +15,29 @@
 
 struct HostPath {
   bool absolute;
+  bool literal;                   // from `\\?\`: components as they stand only
   std::vector<std::string> dirs;  // directory components, in order
   std::string last;               // the final component, never empty
 };
 
 // Splits `path` into its components; false for a path that names nothing
-// (empty, or ending in a separator).
+// (empty, ending in a separator, or a `\\?\` path that is not absolute or
+// holds `.` or `..`).
 bool split_host_path(const std::string& path, HostPath& out);
 
 // Splits the directory `dir` (empty, a drive prefix, or a path that may end
-// in a separator) into `out.absolute` and `out.dirs`, and makes `name` the
-// last component as it stands, whatever it holds. False for an empty name.
+// in a separator) into `out`, and makes `name` the last component as it
+// stands, whatever it holds. False for an empty name, or a directory that
+// names nothing.
 bool split_host_entry(const std::string& dir, const std::string& name, HostPath& out);
 
 bool is_dot_or_dot_dot(std::string_view component);
 
-// Windows looks a component up without its trailing dots (`x.` is `x`);
-// false for a component of dots alone other than `.` and `..`.
-bool drop_trailing_dots(std::string& component);
-
-// `component` as Windows reads it, when that differs from it as it stands:
-// without its trailing dots. False when there is no such other reading.
-bool windows_reading(const std::string& component, std::string& out);
+// `component` as Windows reads it, when that differs from it as it stands: a
+// directory component loses one trailing dot (`sub.` is `sub`, `sub..` is
+// `sub.`), a last component all its trailing dots and blanks (`x. .` is
+// `x`). False when there is no such other reading, or it would be empty.
+bool windows_reading(const std::string& component, bool last, std::string& out);
 
 // The POSIX path of the directory that `path.dirs` spell, each component as
 // written; "." for none. False when a component holds a wildcard, which

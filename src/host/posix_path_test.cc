@@ -18,7 +18,8 @@ const ParentRow PARENT_ROWS[] = {
     {"work/sub\\x", "work/sub"},
     {"\xc3\x89t\xc3\xa9\\x", "\xc3\x89t\xc3\xa9"},
     {"work.\\sub..\\x", "work./sub.."},  // as written: read without dots only when missing
-    {"work\\..\\x", "work/.."},
+    {"work\\..\\x", "."},        // `..` by the text
+    {"..\\a\\x", "../a"},
     {"x", "."},
     {"\\x", "/"},
     {"w*\\x", "-"},
@@ -77,6 +78,21 @@ TEST(PosixPath, Split) {
       {"a\\\\b", false, {"a"}, "b"},
       {"a\\", false, {}, nullptr},
       {"", false, {}, nullptr},
+      // `.` and `..` by the text: `x\..` is nothing; a climb above a relative
+      // start climbs from the current directory; at the root it stays there.
+      {"work\\nosuch\\..\\a.txt", false, {"work"}, "a.txt"},
+      {"save\\nosuch\\..", false, {}, "save"},
+      {"work\\.\\..", false, {}, "."},
+      {"work\\..\\..\\run\\work", false, {"..", "run"}, "work"},
+      {"..\\..", false, {".."}, ".."},
+      {"z:\\..\\..\\tmp\\x", true, {"tmp"}, "x"},
+      {"\\..", true, {}, nullptr},
+      // `\\?\` takes an absolute drive path literally.
+      {"\\\\?\\c:\\work\\a.", true, {"work"}, "a."},
+      {"\\\\?\\work", false, {}, nullptr},
+      {"\\\\?\\c:\\.\\work", false, {}, nullptr},
+      {"\\\\?\\c:\\a\\..", false, {}, nullptr},
+      {"\\\\?\\c:", false, {}, nullptr},
   };
   for (const SplitRow& row : rows) {
     HostPath path;
@@ -89,18 +105,25 @@ TEST(PosixPath, Split) {
   }
 }
 
-TEST(PosixPath, TrailingDots) {
+// A component as Windows reads it: a directory loses one trailing dot, the
+// last component all its trailing dots and blanks.
+TEST(PosixPath, WindowsReading) {
   const struct {
     const char* component;
-    const char* looked_up;  // nullptr: names nothing
-  } rows[] = {{"x.", "x"}, {"x..", "x"}, {"a.b", "a.b"}, {".", "."}, {"..", ".."}, {"...", nullptr}};
+    bool last;
+    const char* read;  // nullptr: no other reading
+  } rows[] = {
+      {"sub.", false, "sub"},   {"sub..", false, "sub."}, {"sub ", false, nullptr},
+      {"...", false, nullptr},  {"..", false, nullptr},   {"x", false, nullptr},
+      {"x.", true, "x"},        {"x..", true, "x"},       {"b.txt. ", true, "b.txt"},
+      {"notes ", true, "notes"}, {"a.b", true, nullptr},  {"...", true, nullptr},
+      {" .", true, nullptr},
+  };
   for (const auto& row : rows) {
-    std::string component = row.component;
-    const bool named = drop_trailing_dots(component);
-    EXPECT_EQ(named, row.looked_up != nullptr) << row.component;
-    if (named && row.looked_up) {
-      EXPECT_EQ(component, row.looked_up) << row.component;
-    }
+    std::string read;
+    const bool other = windows_reading(row.component, row.last, read);
+    EXPECT_EQ(other ? read.c_str() : "-", std::string(row.read ? row.read : "-"))
+        << "[" << row.component << "] last " << row.last;
   }
 }
 

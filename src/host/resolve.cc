@@ -137,7 +137,7 @@ int walk_to_parent(const HostPath& path, Walk& walk) {
   for (const std::string& component : path.dirs) {
     if (fd < 0) return -1;
     bool found = !has_wildcard(component) && pick_in(fd, component, WANT_DIRECTORY, stored, st, used, passedOver);
-    if (!found && windows_reading(component, windowsName) &&
+    if (!found && !path.literal && windows_reading(component, false, windowsName) &&
         pick_in(fd, windowsName, WANT_DIRECTORY, stored, st, used, passedOver)) {
       found = true;
       walk.unvouched = true;
@@ -293,7 +293,8 @@ bool resolve(const HostPath& path, Resolved& out) {
   }
   if (resolve_in_parent(path, spelled, path.last, out)) return true;
   std::string windowsName;
-  return windows_reading(path.last, windowsName) && resolve_in_parent(path, spelled, windowsName, out);
+  return !path.literal && windows_reading(path.last, true, windowsName) &&
+         resolve_in_parent(path, spelled, windowsName, out);
 }
 
 int open_parent_directory(const HostPath& path, std::string& real) {

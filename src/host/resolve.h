@@ -2,9 +2,10 @@
 // Windows does: each component is matched ignoring case, an exact match
 // first, else the first entry in listing order that is equal ignoring case.
 // Each component is looked up as it stands first and, only when that finds
-// nothing, as Windows reads it (without trailing dots). The last component is
-// a name, never parsed: it may hold `\`, `:`, `*` or `?`. A directory
-// component holding a wildcard names nothing.
+// nothing and the path is not literal, as Windows reads it
+// (host/posix_path.h). The last component is a name, never parsed: it may
+// hold `\`, `:`, `*` or `?`. A directory component holding a wildcard names
+// nothing.
 // Only regular files and directories take part (after following symbolic
 // links), and a directory component only matches a directory: a FIFO,
 // socket, device or dangling link never hides a real file.

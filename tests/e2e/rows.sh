@@ -1,9 +1,11 @@
 # The end-to-end table, read by run.sh: one row per case.
 #   row NAME FIXTURE STATUS STDOUT STDERR -- ARGS...
 # FIXTURE is shell run in the row's empty directory (helpers: mk, stamp,
-# bytes, background, cold); STDOUT and STDERR are exact, written with plain
-# line feeds. @DIR@ in ARGS is the row's directory as a drive path
-# (z:\tmp\...), and @dir@ in STDOUT and STDERR the same in lower case.
+# bytes, background, cold, define, short_name, on_tmpfs); STDOUT and STDERR
+# are exact, written with plain line feeds. @DIR@ in ARGS is the row's
+# directory as a drive path (z:\tmp\...), and @dir@ in STDOUT and STDERR the
+# same in lower case; @PATH@ and @path@ the same without the drive; what the
+# fixture defines stands likewise.
 # Modifiers before a row apply to it alone (run.sh).
 
 USAGE='
@@ -422,3 +424,61 @@ posix_only "descriptor limits and page-cache advice"
 limited --nofile=64
 row "sixty cold pairs under a limit of 64 descriptors" "$COLD_PAIRS" 1 'work\f33 - save\f33 > ERROR
 ' '' -- work save -d1
+
+# ----- Each name under its long name; paths read as Windows reads them -------------
+
+# The copy of a file named as the short name that Wine gave save's file.
+BUDGET="mkdir work; mk 'save/Budget 2024.xlsx' 'budget v1
+'; cp 'save/Budget 2024.xlsx' work/
+    short=\$(short_name save 'Budget 2024.xlsx'); [ -n \"\$short\" ] && cp 'work/Budget 2024.xlsx' \"work/\$short\"
+    define SHORT \"\$short\""
+windows_only "8.3 short names"
+row "a missing copy is not found under another file's short name" "$BUDGET" 1 'work\budget 2024.xlsx - save\budget 2024.xlsx > OK
+work\@short@ - save\@short@ > SAVE\@SHORT@ NOT FOUND
+' '' -- work save
+windows_only "8.3 short names"
+row "a copy missing under another file's short name is listed" "$BUDGET" 1 'work\@short@
+' '' -- work save -dm
+row "stored names ending in a dot or a blank are not their trimmed twins" "mk work/b.txt 'same
+'; mk 'work/b.txt.' 'diff
+'; mk save/b.txt 'same
+'; mk work/notes 'keep
+'; mk 'work/notes ' 'KEEP
+'; mk save/notes 'keep
+'" 1 'work\b.txt - save\b.txt > OK
+work\b.txt. - save\b.txt. > ERROR
+work\notes - save\notes > OK
+work\notes  - save\notes  > ERROR
+' '' -- work save
+row "a pattern selects by long names only" "mk work/a.txt x; mk work/a.txtx y; mk save/a.txt x" 0 'work\a.txt - save\a.txt > OK
+' '' -- 'work\*.txt' save
+row 'a \\?\ folder item' "mk work/a.txt x; mk save/a.txt x" 0 '\\?\@dir@\work\a.txt - save\a.txt > OK
+' '' -- '\\?\@DIR@\work' save
+row 'a \\?\ pattern and a \\?\ destination' "mk work/a.txt x; mk work/b.doc y; mk save/a.bak x" 0 '\\?\@dir@\work\a.txt - \\?\@dir@\save\a.bak > OK
+' '' -- '\\?\@DIR@\work\*.txt' '\\?\@DIR@\save\*.bak'
+row 'a \\?\ item must be absolute' "mk work/a.txt x" 254 '' 'kestro: no files found for "\\?\work.*"
+' -- '\\?\work' save
+row 'a \\?\ item reads no dot folder' "mk work/a.txt x" 254 '' 'kestro: no files found for "\\?\@dir@\.\work.*"
+' -- '\\?\@DIR@\.\work' save
+
+needs_tmpfs
+row "-t: an unknown time is no known one" "on_tmpfs work save; mk work/a x; mk save/a x
+    touch -d '1601-01-01 00:00:00 UTC' work/a; touch -d '1969-12-31 23:59:59 UTC' save/a" 1 'work\a - save\a > DATE/TIME DIFF
+' '' -- -t work save
+needs_tmpfs
+row "-t: two unknown times are equal" "on_tmpfs work save; mk work/a x; mk save/a x
+    touch -d '1601-01-01 00:00:00 UTC' work/a save/a" 0 'work\a - save\a > OK
+' '' -- -t work save
+
+row "a source item's .. is read by the text" "mk work/a.txt x; mk save/a.txt x" 0 'work\nosuch\..\a.txt - save\a.txt > OK
+' '' -- 'work\nosuch\..\a.txt' save
+row "a destination's .. is read by the text" "mk work/a.txt x; mk save/a.txt x" 0 'work\a.txt - save\nosuch\..\a.txt > OK
+' '' -- work 'save\nosuch\..'
+posix_only "symbolic links"
+row ".. after a link is read by the text" "mk work2/w.txt w; mk real/sub/r.txt r; ln -s ../real/sub work2/link
+    mk save/w.txt w; mk save/r.txt r" 0 'work2\link\..\w.txt - save\w.txt > OK
+' '' -- 'work2\link\..' save
+row ".. above a relative start climbs from the current folder" "mk work/a.txt x; mk save/a.txt x" 0 'work\..\..\run\work\a.txt - save\a.txt > OK
+' '' -- 'work\..\..\run\work' save
+row ".. at the root stays at the root" "mk work/a.txt x; mk save/a.txt x" 0 'z:\..\..@path@\work\a.txt - save\a.txt > OK
+' '' -- 'z:\..\..@PATH@\work' save

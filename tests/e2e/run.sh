@@ -23,7 +23,7 @@ TIMEOUT=${KESTRO_TIMEOUT:-60}
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/kestro-e2e.XXXXXX")
 # Rows run as another user reach their directories through this one.
 chmod 755 "$ROOT"
-trap 'end_background; rm -rf "$ROOT"' EXIT
+trap 'end_background; end_tmpfs; rm -rf "$ROOT"' EXIT
 
 passed=0
 failed=0
@@ -76,6 +76,41 @@ end_background() {
   rm -f "$ROOT/background"
 }
 
+# define NAME VALUE: @NAME@ stands for VALUE in the row's arguments and
+# expected streams, and @name@ (the name in lower case) for VALUE lowered
+# in the streams; for what only the fixture can know.
+define() { printf '%s\t%s\n' "$1" "$2" >>"$ROOT/defines"; }
+
+# short_name DIR NAME: the 8.3 short name that Wine gave NAME in DIR, as
+# `dir /x` shows it (Windows rows only); nothing when it has none.
+short_name() {
+  $RUNNER cmd /c "dir /x $1" 2>/dev/null | tr -d '\r' | awk -v name="$2" '
+    substr($0, length($0) - length(name)) == " " name {
+      rest = substr($0, 1, length($0) - length(name))
+      short = substr(rest, length(rest) - 12)
+      gsub(/ /, "", short)
+      print short
+      exit
+    }'
+}
+
+# on_tmpfs DIR...: makes each DIR a link to a folder on tmpfs (/dev/shm),
+# which holds file times that disk file systems cannot (1601).
+on_tmpfs() {
+  local dir target
+  for dir in "$@"; do
+    target=$(mktemp -d /dev/shm/kestro-e2e.XXXXXX) || return 1
+    echo "$target" >>"$ROOT/tmpfs"
+    ln -s "$target" "$dir"
+  done
+}
+
+end_tmpfs() {
+  [ -f "$ROOT/tmpfs" ] || return 0
+  xargs rm -rf <"$ROOT/tmpfs"
+  rm -f "$ROOT/tmpfs"
+}
+
 # ----- Row modifiers (apply to the next row only) ----------------------------
 
 # posix_only REASON: the row rests on behaviour that only the POSIX build has.
@@ -90,6 +125,11 @@ as_other_user() {
   [ "$(id -u)" = 0 ] || return 0
   run_prefix="setpriv --reuid=65534 --regid=65534 --clear-groups"
   $run_prefix test -x "$ROOT/." || skip_reason="the user nobody cannot reach $ROOT"
+}
+
+# needs_tmpfs: the row puts folders on /dev/shm (on_tmpfs).
+needs_tmpfs() {
+  [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] && [ -w /dev/shm ] || skip_reason="no tmpfs at /dev/shm"
 }
 
 # limited OPTION: the program runs under prlimit OPTION (--nofile=64).
@@ -138,18 +178,33 @@ row() {
   local dir=$ROOT/$rows/run results=$ROOT/$rows
   mkdir -p "$dir"
   # @DIR@ in the arguments is the row's directory as an absolute drive path,
-  # @dir@ in the expected streams the same in lower case.
-  local drive_path="z:${dir//\//\\}"
+  # @dir@ in the expected streams the same in lower case; @PATH@ and @path@
+  # the same without the drive.
+  local path=${dir//\//\\} drive_path="z:${dir//\//\\}"
   set -- "${@//@DIR@/$drive_path}"
+  set -- "${@//@PATH@/$path}"
   out=${out//@dir@/${drive_path,,}}
   err=${err//@dir@/${drive_path,,}}
+  out=${out//@path@/${path,,}}
+  err=${err//@path@/${path,,}}
   if ! (cd "$dir" && eval "$fixture") >"$results/fixture.log" 2>&1; then
     failed=$((failed + 1))
     echo "FAIL  $name: fixture failed"
     sed 's/^/      /' "$results/fixture.log"
     end_background
+    end_tmpfs
+    rm -f "$ROOT/defines"
     return
   fi
+  local key value
+  while IFS=$'\t' read -r key value; do
+    set -- "${@//@$key@/"$value"}"
+    out=${out//@$key@/"$value"}
+    err=${err//@$key@/"$value"}
+    out=${out//@${key,,}@/"${value,,}"}
+    err=${err//@${key,,}@/"${value,,}"}
+  done < <(cat "$ROOT/defines" 2>/dev/null)
+  rm -f "$ROOT/defines"
   [ -n "$target" ] || target=$results/stdout
   local got
   if [ -n "$command" ]; then
@@ -161,6 +216,7 @@ row() {
     got=$?
   fi
   end_background
+  end_tmpfs
   line_ends "$out" >"$results/want-stdout"
   line_ends "$err" >"$results/want-stderr"
 
