@@ -78,14 +78,18 @@ const PrepareRow PREPARE_ROWS[] = {
     {"report", "new", {"", "report", "*"}, {"", "new", "*"}, "report.*"},
     {"a.b.c", "Save", {"", "a", "b.c"}, {"Save\\", "*", "*"}, "a.b.c"},
     {"x.", "Save", {"", "x", ""}, {"Save\\", "*", "*"}, "x"},
-    {"C:\\Data\\", "D:\\Save\\", {"C:\\Data\\", "", "*"}, {"D:\\Save\\", "", "*"}, "C:\\Data\\.*"},
+    {"C:\\NoData\\", "D:\\NoSave\\", {"C:\\NoData\\", "", "*"}, {"D:\\NoSave\\", "", "*"}, "C:\\NoData\\.*"},
+    // A folder typed with a trailing separator, and a root, are completed.
+    {"Data\\", "Save\\", {"Data\\", "*", "*"}, {"Save\\", "*", "*"}, "Data\\*.*"},
+    {"\\", "Save", {"\\", "*", "*"}, {"Save\\", "*", "*"}, "\\*.*"},
+    {"report\\", "Save", {"report\\", "", "*"}, {"Save\\", "*", "*"}, "report\\.*"},
     {"Q:\\NoWhere\\Some.TXT", "R:New", {"Q:\\NoWhere\\", "Some", "TXT"}, {"R:", "New", "*"},
      "Q:\\NoWhere\\Some.TXT"},
     {"c:\\backup.old\\readme", "b", {"c:\\backup.old\\", "readme", "*"}, {"", "b", "*"},
      "c:\\backup.old\\readme.*"},
     {"", "", {"", "", "*"}, {"", "", "*"}, ".*"},
     // A `/` separates too; only a letter and a colon make a drive prefix.
-    {"Data/r*.TXT", "Save/", {"Data/", "r*", "TXT"}, {"Save/", "", "*"}, "Data/r*.TXT"},
+    {"Data/r*.TXT", "Save/", {"Data/", "r*", "TXT"}, {"Save/", "*", "*"}, "Data/r*.TXT"},
     {"1:x.txt", "2:y", {"", "1:x", "txt"}, {"", "2:y", "*"}, "1:x.txt"},
 };
 

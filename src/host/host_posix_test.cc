@@ -88,7 +88,7 @@ TEST(PosixSearch, ListingOrderAndWhatIsReported) {
   EXPECT_EQ(search_all("c:*"), expected);
   EXPECT_EQ(search_all("*.TXT"), std::vector<std::string>{"Zed.txt"});
   EXPECT_EQ(search_all("?"), (std::vector<std::string>{"A", "a", "b"}));
-  for (const char* absent : {"fifo", "sock", "dangling", "loop", "nothing", "a\\", "", "c:\\"}) {
+  for (const char* absent : {"fifo", "sock", "dangling", "loop", "nothing", "a\\", "", "Dir\\nothing\\"}) {
     EXPECT_EQ(look_up(absent), "-") << "[" << absent << "]";
   }
 }
@@ -120,8 +120,12 @@ TEST(PosixSearch, PathsAndCase) {
       {"work\\y.txt", "y.txt"},  // the exact match wins
       {"work\\Y.txt", "Y.txt"},
       {"work", "Work/"},
+      {"work\\", "Work/"},  // a trailing separator names the folder
+      {"WORK\\SUB.DIR\\", "Sub.Dir/"},
       {"c:", "./"},
       {"c:.", "./"},
+      {"c:\\", "./"},  // the root
+      {"\\", "./"},
       {"work\\sub.dir\\notes", "-"},
       {"work\\sub.dir\\notes.txt\\more", "-"},
   };

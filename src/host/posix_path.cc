@@ -64,6 +64,7 @@ bool split_components(const std::string& path, size_t begin, size_t end, HostPat
 bool split_host_path(const std::string& path, HostPath& out) {
   size_t begin;
   if (!path_start(path, begin, out.literal)) return false;
+  out.directoryOnly = false;
   if (begin == path.size()) {  // empty, or a drive prefix alone
     if (begin == 0) return false;
     out.dirs.clear();
@@ -71,11 +72,10 @@ bool split_host_path(const std::string& path, HostPath& out) {
     out.last = ".";
     return true;
   }
-  if (is_separator(path.back())) return false;
   if (!split_components(path, begin, path.size(), out)) return false;
+  out.directoryOnly = is_separator(path.back());
   if (out.dirs.empty()) {
-    if (out.absolute) return false;  // the root, which names no entry
-    out.last = ".";                  // the current directory
+    out.last = ".";  // the current directory, or the root
     return true;
   }
   out.last = std::move(out.dirs.back());
@@ -87,6 +87,7 @@ bool split_host_entry(const std::string& dir, const std::string& name, HostPath&
   size_t begin;
   if (name.empty() || !path_start(dir, begin, out.literal)) return false;
   if (!split_components(dir, begin, dir.size(), out)) return false;
+  out.directoryOnly = false;
   out.last = name;
   return true;
 }

@@ -3,7 +3,8 @@
 // is (`c:\x` is `/x`, `c:x` is `x`, `c:` alone the current directory), and
 // `.` and `..` are read by the text before any lookup (`x\..` is nothing, a
 // `..` above a relative path's start climbs from the current directory, at
-// the root it stays there). A path that begins with `\\?\` is taken
+// the root it stays there). A path that ends in a separator names the
+// directory before it, and only a directory; `\` and `c:\` name the root. A path that begins with `\\?\` is taken
 // literally, as Windows takes it: what follows must be an absolute drive
 // path (`\\?\c:\work`), no `.` or `..` is read, and no component is read
 // without its trailing dots or blanks.
@@ -16,13 +17,14 @@
 struct HostPath {
   bool absolute;
   bool literal;                   // from `\\?\`: components as they stand only
+  bool directoryOnly;             // ended in a separator: names a directory only
   std::vector<std::string> dirs;  // directory components, in order
   std::string last;               // the final component, never empty
 };
 
-// Splits `path` into its components; false for a path that names nothing
-// (empty, ending in a separator, or a `\\?\` path that is not absolute or
-// holds `.` or `..`).
+// Splits `path` into its components; the current directory and the root are
+// the last component `.`. False for a path that names nothing (empty, or a
+// `\\?\` path that is not absolute or holds `.` or `..`).
 bool split_host_path(const std::string& path, HostPath& out);
 
 // Splits the directory `dir` (empty, a drive prefix, or a path that may end

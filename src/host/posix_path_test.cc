@@ -76,8 +76,11 @@ TEST(PosixPath, Split) {
       {"c:a", false, {}, "a"},
       {"c:", false, {}, "."},
       {"a\\\\b", false, {"a"}, "b"},
-      {"a\\", false, {}, nullptr},
+      {"a\\", false, {}, "a"},  // a directory only
       {"", false, {}, nullptr},
+      {"\\", true, {}, "."},    // the root
+      {"c:\\", true, {}, "."},
+      {"c:\\a\\", true, {}, "a"},
       // `.` and `..` by the text: `x\..` is nothing; a climb above a relative
       // start climbs from the current directory; at the root it stays there.
       {"work\\nosuch\\..\\a.txt", false, {"work"}, "a.txt"},
@@ -86,13 +89,14 @@ TEST(PosixPath, Split) {
       {"work\\..\\..\\run\\work", false, {"..", "run"}, "work"},
       {"..\\..", false, {".."}, ".."},
       {"z:\\..\\..\\tmp\\x", true, {"tmp"}, "x"},
-      {"\\..", true, {}, nullptr},
+      {"\\..", true, {}, "."},
       // `\\?\` takes an absolute drive path literally.
       {"\\\\?\\c:\\work\\a.", true, {"work"}, "a."},
       {"\\\\?\\work", false, {}, nullptr},
       {"\\\\?\\c:\\.\\work", false, {}, nullptr},
       {"\\\\?\\c:\\a\\..", false, {}, nullptr},
       {"\\\\?\\c:", false, {}, nullptr},
+      {"\\\\?\\c:\\", true, {}, "."},
   };
   for (const SplitRow& row : rows) {
     HostPath path;
@@ -102,6 +106,8 @@ TEST(PosixPath, Split) {
     EXPECT_EQ(path.absolute, row.absolute) << row.text;
     EXPECT_EQ(path.dirs, row.dirs) << row.text;
     EXPECT_EQ(path.last, row.last) << row.text;
+    const std::string text = row.text;
+    EXPECT_EQ(path.directoryOnly, !text.empty() && text.back() == '\\') << row.text;
   }
 }
 

@@ -195,7 +195,7 @@ bool folds_hold(const FoldedDir& dir) {
 }
 
 // Looks `last` up in a remembered directory through its listing.
-Memo look_up_in_folded(const FoldedDir& dir, const std::string& last, Resolved& out) {
+Memo look_up_in_folded(const FoldedDir& dir, const std::string& last, Wanted wanted, Resolved& out) {
   struct stat dirStat;
   if (is_dot_or_dot_dot(last) || !folds_hold(dir) || stat(dir.real.c_str(), &dirStat) != 0 ||
       !S_ISDIR(dirStat.st_mode)) {
@@ -206,7 +206,7 @@ Memo look_up_in_folded(const FoldedDir& dir, const std::string& last, Resolved& 
   const DirectoryAt at{AT_FDCWD, dir.real == "/" ? dir.real : dir.real + "/"};
   std::string stored;
   bool passedOver;  // the pick is made anew at every lookup
-  switch (pick_listed(*listing, at, last, WANT_FILE_OR_DIRECTORY, false, stored, out.st, passedOver)) {
+  switch (pick_listed(*listing, at, last, wanted, false, stored, out.st, passedOver)) {
     case PICKED:
       out.real = at.prefix + stored;
       return MEMO_FOUND;
@@ -228,16 +228,21 @@ bool worth_walking(int error) {
   return error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG;
 }
 
+// What the last component of `path` may be.
+Wanted wanted_last(const HostPath& path) {
+  return path.directoryOnly ? WANT_DIRECTORY : WANT_FILE_OR_DIRECTORY;
+}
+
 enum Direct { DIRECT_FOUND, DIRECT_NONE, DIRECT_WALK };
 
 // Step 1: the path as it stands, in one stat.
-Direct try_direct(const std::string& spelled, const std::string& last, Resolved& out) {
+Direct try_direct(const std::string& spelled, const std::string& last, Wanted wanted, Resolved& out) {
   static std::string direct;  // kept from lookup to lookup: no allocation
   direct.assign(spelled == "." ? "" : spelled);
   append_component(direct, last);
   if (direct.size() >= PATH_MAX) return DIRECT_WALK;
   if (stat(direct.c_str(), &out.st) == 0) {
-    if (!eligible(out.st, WANT_FILE_OR_DIRECTORY)) return DIRECT_WALK;
+    if (!eligible(out.st, wanted)) return DIRECT_WALK;
     out.real.assign(direct);
     return DIRECT_FOUND;
   }
@@ -249,9 +254,10 @@ Direct try_direct(const std::string& spelled, const std::string& last, Resolved&
 // by a walk.
 bool resolve_in_parent(const HostPath& path, const std::string& spelled, const std::string& last,
                        Resolved& out) {
+  const Wanted wanted = wanted_last(path);
   const auto memo = folded_dir(spelled);
   if (memo != foldedDirs.end()) {
-    switch (look_up_in_folded(*memo, last, out)) {
+    switch (look_up_in_folded(*memo, last, wanted, out)) {
       case MEMO_FOUND:
         return true;
       case MEMO_MISSING:
@@ -267,7 +273,7 @@ bool resolve_in_parent(const HostPath& path, const std::string& spelled, const s
   std::string stored;
   std::shared_ptr<const Listing> used;
   bool passedOver;  // the last component's pick is not remembered
-  const bool found = pick_in(dirfd, last, WANT_FILE_OR_DIRECTORY, stored, out.st, used, passedOver);
+  const bool found = pick_in(dirfd, last, wanted, stored, out.st, used, passedOver);
   close(dirfd);
   if (!found) return false;
   if (stored != last || walk.real != spelled) remember_folded(spelled, walk);
@@ -282,7 +288,7 @@ bool resolve(const HostPath& path, Resolved& out) {
   static std::string spelled;  // kept from lookup to lookup: no allocation
   if (!spelled_parent(path, spelled)) return false;
   if (folded_dir(spelled) == foldedDirs.end()) {
-    switch (try_direct(spelled, path.last, out)) {
+    switch (try_direct(spelled, path.last, wanted_last(path), out)) {
       case DIRECT_FOUND:
         return true;
       case DIRECT_NONE:

@@ -107,6 +107,7 @@ FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
   HostPath path;
   if (!split_host_path(pattern, path)) return nullptr;
   if (!has_wildcard(path.last)) return find_resolved(path, entry) ? &singleSearch : nullptr;
+  if (path.directoryOnly) return nullptr;  // a pattern names no directory
   std::string real;
   const int dirfd = open_parent_directory(path, real);
   if (dirfd < 0) return nullptr;

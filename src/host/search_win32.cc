@@ -14,7 +14,9 @@
 //    Windows takes as it stands, and only when that finds nothing, as
 //    Windows reads it; either way an entry counts only under its long name;
 //  - a path typed on the command line (find_first of a plain name) is read
-//    as Windows reads it, short names included.
+//    as Windows reads it, short names included; one that ends in a
+//    separator, a root or a drive prefix alone names a directory, which
+//    GetFileAttributesExA finds where FindFirstFileA does not.
 // Entries for `.` and `..` are never given by a wildcard search, and
 // devices are never found.
 #include <windows.h>
@@ -146,6 +148,23 @@ bool look_up_as(const std::string& path, const std::string& name, FindEntry& ent
   return true;
 }
 
+// A path with no last component (ending in a separator, a root, a drive
+// prefix alone), which FindFirstFileA does not find: the directory it names,
+// if it names one.
+bool find_directory(const std::string& path, FindEntry& entry) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return false;
+  }
+  entry.attributes = data.dwFileAttributes;
+  entry.size = 0;
+  entry.writeTime = seconds_since_1970(data.ftLastWriteTime);
+  entry.name = path;
+  entry.location = path;
+  return true;
+}
+
 // The next entry of a wildcard search, from `data` on, that is no `.` or
 // `..` and whose long name matches.
 bool next_match(FindSearch* search, WIN32_FIND_DATAA& data, bool first, FindEntry& entry) {
@@ -183,6 +202,7 @@ FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
   const size_t start = last_component_start(pattern);
   const std::string last = pattern.substr(start);
   WIN32_FIND_DATAA data;
+  if (last.empty()) return find_directory(pattern, entry) ? &singleSearch : nullptr;
   if (!has_wildcard(last)) {
     // A path as typed, read as Windows reads it; `.` and `..` name directories.
     if (names_device(pattern)) return nullptr;

@@ -57,8 +57,10 @@ row "quoted item keeps its comma" "mk a,b x; mk c x" 0 'a,b - c > OK
 
 row "no files for a wildcard" "mk work/a x" 254 '' 'kestro: no files found for "work\*.xyz"
 ' -- 'work\*.xyz' save
-row "no files: trailing backslash is not completed" "mk work/a x" 254 '' 'kestro: no files found for "work\.*"
-' -- 'work\' save
+row "no files: a missing folder with a trailing backslash is not completed" "mk work/a x" 254 '' 'kestro: no files found for "nowhere\.*"
+' -- 'nowhere\' save
+row "no files: a trailing backslash after a file names nothing" "mk work/a x" 254 '' 'kestro: no files found for "work\a\.*"
+' -- 'work\a\' save
 row "no files: missing item is lowered" "" 254 '' 'kestro: no files found for "nowhere.*"
 ' -- NOWHERE save
 row "only subdirectories" "mkdir -p work/one work/two save" 0 '' '' -- work save
@@ -482,3 +484,20 @@ row ".. above a relative start climbs from the current folder" "mk work/a.txt x;
 ' '' -- 'work\..\..\run\work' save
 row ".. at the root stays at the root" "mk work/a.txt x; mk save/a.txt x" 0 'z:\..\..@path@\work\a.txt - save\a.txt > OK
 ' '' -- 'z:\..\..@PATH@\work' save
+
+# ----- Folders with a trailing backslash, roots and bare drives ----------------------
+
+row "a source folder typed with a trailing backslash" "mk work/a x; mk save/a x" 0 'work\a - save\a > OK
+' '' -- 'work\' save
+row "a destination folder typed with a trailing backslash" "mk work/a x; mk save/a x" 0 'work\a - save\a > OK
+' '' -- work 'save\'
+row "absolute folders with trailing backslashes" "mk work/a x; mk save/a x" 0 '@dir@\work\a - @dir@\save\a > OK
+' '' -- '@DIR@\work\' '@DIR@\save\'
+row "the root as the destination" "mk work/kestro-e2e-absent.txt x" 1 'work\kestro-e2e-absent.txt - \kestro-e2e-absent.txt > \KESTRO-E2E-ABSENT.TXT NOT FOUND
+' '' -- 'work\kestro-e2e-absent.txt' '\'
+row "a drive's root as the destination" "mk work/kestro-e2e-absent.txt x" 1 'work\kestro-e2e-absent.txt - z:\kestro-e2e-absent.txt > Z:\KESTRO-E2E-ABSENT.TXT NOT FOUND
+' '' -- 'work\kestro-e2e-absent.txt' 'Z:\'
+row "a bare drive as the source: its current folder" "mk a x; mk save/a x" 0 'z:a - save\a > OK
+' '' -- z: save
+row "a bare drive as the destination: its current folder" "mk work/a x; mk a x" 0 'work\a - z:a > OK
+' '' -- work Z:
