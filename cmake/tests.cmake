@@ -68,6 +68,11 @@ if(NOT WIN32)
   endif()
 endif()
 
+# bash completion offers switches and paths in kestro's spelling.
+if(NOT WIN32)
+  add_test(NAME completion COMMAND bash ${CMAKE_SOURCE_DIR}/tests/completion.sh)
+endif()
+
 # The manual page renders without a single warning.
 find_program(KESTRO_GROFF_LINT groff)
 if(KESTRO_GROFF_LINT)

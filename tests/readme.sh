@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the examples of README.md in a scratch copy of the example folder and
-# checks that each prints exactly what the README shows.
+# Runs the examples of README.md and of the Windows manual
+# (doc/kestro-windows.txt) in a scratch copy of the example folder and
+# checks that each prints exactly what the document shows.
 #
 # An example is an indented block whose lines begin with "$ " (a POSIX shell
 # command) or "C:\example> " (a line of a Windows batch file); the lines up
@@ -16,13 +17,14 @@ trap 'rm -rf "$ROOT"' EXIT
 passed=0
 failed=0
 
-# Every example block, one after another, as "block N" separated lines.
+# Every example block of FILE, one after another, as "block N" separated
+# lines.
 blocks() {
   awk '
     /^    / { line = substr($0, 5)
               if (!inblock && (line ~ /^\$ / || line ~ /^C:\\example> /)) { inblock = 1; n++; print "@@block " n }
               if (inblock) print line; next }
-    { inblock = 0 }' "$TOP/README.md"
+    { inblock = 0 }' "$1"
 }
 
 # check NAME WANT GOT
@@ -37,7 +39,7 @@ check() {
 }
 
 run_posix_block() {
-  local n=$1 text=$2 dir=$ROOT/$1 script="" line want got
+  local n=$1 text=$2 dir=$ROOT/${1//[^A-Za-z0-9]/_} script="" line want got
   cp -r "$TOP/example" "$dir"
   mkdir -p "$ROOT/bin"
   ln -sf "$KESTRO" "$ROOT/bin/kestro"
@@ -52,7 +54,7 @@ run_posix_block() {
 }
 
 run_batch_block() {
-  local n=$1 text=$2 dir=$ROOT/$1
+  local n=$1 text=$2 dir=$ROOT/${1//[^A-Za-z0-9]/_}
   cp -r "$TOP/example" "$dir"
   cp "$KESTRO" "$dir/"
   { echo "@echo off"; sed -n 's/^C:\\example> //p' <<<"$text"; } | sed 's/$/\r/' >"$dir/example.bat"
@@ -72,15 +74,17 @@ flush() {
   fi
   current=""
 }
-while IFS= read -r line; do
-  if [[ $line == '@@block '* ]]; then
-    flush
-    number=${line#@@block }
-  else
-    current+=${current:+$'\n'}$line
-  fi
-done < <(blocks)
-flush
+for document in README.md doc/kestro-windows.txt; do
+  while IFS= read -r line; do
+    if [[ $line == '@@block '* ]]; then
+      flush
+      number="$document ${line#@@block }"
+    else
+      current+=${current:+$'\n'}$line
+    fi
+  done < <(blocks "$TOP/$document")
+  flush
+done
 
 echo "readme ($PLATFORM): $passed passed, $failed failed"
 [ "$failed" = 0 ] && [ "$passed" -gt 0 ]
