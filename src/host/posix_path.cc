@@ -13,19 +13,22 @@ bool is_drive_prefix(const std::string& path, size_t at) {
 }
 
 const char LITERAL_PREFIX[] = "\\\\?\\";
-const size_t LITERAL_PREFIX_SIZE = 4;
+const char DEVICE_PREFIX[] = "\\\\.\\";
+const size_t PREFIX_SIZE = 4;
 
-// Where the path proper begins: after a `\\?\` prefix and a drive prefix.
-// False for a `\\?\` path that is not an absolute drive path.
+// Where the path proper begins: after a `\\?\` or `\\.\` prefix and a drive
+// prefix. After either prefix the path must be an absolute drive path; after
+// `\\?\` it is literal (`\\.\c:\x` is read as `c:\x` is).
 bool path_start(const std::string& path, size_t& begin, bool& literal) {
-  literal = path.compare(0, LITERAL_PREFIX_SIZE, LITERAL_PREFIX) == 0;
-  begin = literal ? LITERAL_PREFIX_SIZE : 0;
+  literal = path.compare(0, PREFIX_SIZE, LITERAL_PREFIX) == 0;
+  const bool prefixed = literal || path.compare(0, PREFIX_SIZE, DEVICE_PREFIX) == 0;
+  begin = prefixed ? PREFIX_SIZE : 0;
   if (is_drive_prefix(path, begin)) {
     begin += 2;
-  } else if (literal) {
+  } else if (prefixed) {
     return false;
   }
-  return !literal || (begin < path.size() && is_separator(path[begin]));
+  return !prefixed || (begin < path.size() && path[begin] == '\\');
 }
 
 // Adds one component, reading `.` and `..` by the text unless `literal`,
@@ -46,13 +49,16 @@ bool add_component(std::string component, bool literal, HostPath& out) {
   return true;
 }
 
-// Splits path[begin, end) at its separators into `out.dirs`.
+// Splits path[begin, end) at its separators into `out.dirs`. A literal path
+// is split at `\` alone, and an empty component there names nothing.
 bool split_components(const std::string& path, size_t begin, size_t end, HostPath& out) {
+  const auto separates = [&](char c) { return out.literal ? c == '\\' : is_separator(c); };
   out.dirs.clear();
-  out.absolute = begin < end && is_separator(path[begin]);
-  size_t start = begin;
-  for (size_t i = begin; i <= end; ++i) {
-    if (i < end && !is_separator(path[i])) continue;
+  out.absolute = begin < end && separates(path[begin]);
+  size_t start = out.absolute ? begin + 1 : begin;
+  for (size_t i = start; i <= end; ++i) {
+    if (i < end && !separates(path[i])) continue;
+    if (i == start && out.literal && i < end) return false;
     if (i > start && !add_component(path.substr(start, i - start), out.literal, out)) return false;
     start = i + 1;
   }

@@ -111,8 +111,13 @@ std::string make_literal(const std::string& dir) {
   std::string full(size, '\0');
   const DWORD length = size ? GetFullPathNameA(text.c_str(), size, &full[0], nullptr) : 0;
   full.resize(length < size ? length : 0);
-  if (full.empty() || full.compare(0, 4, "\\\\.\\") == 0) return std::string();  // a device path
-  if (full.compare(0, 2, "\\\\") == 0) full = "UNC" + full.substr(1);  // \\server\share
+  if (full.empty()) return full;
+  if (full.compare(0, 4, "\\\\.\\") == 0) {
+    full.erase(0, 4);  // \\.\c:\x, the device namespace: a drive path there
+    if (full.size() < 3 || full[1] != ':' || full[2] != '\\') return std::string();
+  } else if (full.compare(0, 2, "\\\\") == 0) {
+    full = "UNC" + full.substr(1);  // \\server\share
+  }
   if (full.back() != '\\') full += '\\';
   return LITERAL_PREFIX + full;
 }
@@ -137,13 +142,18 @@ const std::string& literal_directory(const std::string& dir) {
   return slot.literal;
 }
 
+// Whether the ANSI functions gave `name` exactly: a name that UTF-8 cannot
+// carry (a lone surrogate on NTFS, bytes that are no UTF-8 under Wine) comes
+// back with U+FFFD in its place, and would stand for another file's name.
+bool given_exactly(const char* name) { return strstr(name, "\xEF\xBF\xBD") == nullptr; }
+
 // Looks `path` up and takes its entry only under the long name `name`.
 bool look_up_as(const std::string& path, const std::string& name, FindEntry& entry) {
   WIN32_FIND_DATAA data;
   const HANDLE handle = FindFirstFileA(path.c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) return false;
   FindClose(handle);
-  if (!same_name(data.cFileName, name)) return false;  // a short name, say
+  if (!given_exactly(data.cFileName) || !same_name(data.cFileName, name)) return false;  // a short name, say
   fill_entry(data, path, entry);
   return true;
 }
@@ -171,6 +181,8 @@ bool next_match(FindSearch* search, WIN32_FIND_DATAA& data, bool first, FindEntr
   if (!first && !FindNextFileA(search->handle, &data)) return false;
   do {
     if (is_dot_or_dot_dot(data.cFileName) || !matches(*search, data.cFileName)) continue;
+    // A name the ANSI functions could not give exactly is still listed: its
+    // lookup then fails, and the pair is reported, not skipped.
     fill_entry(data, search->literalDir.empty() ? std::string() : search->literalDir + data.cFileName, entry);
     return true;
   } while (FindNextFileA(search->handle, &data));
@@ -202,7 +214,11 @@ FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
   const size_t start = last_component_start(pattern);
   const std::string last = pattern.substr(start);
   WIN32_FIND_DATAA data;
-  if (last.empty()) return find_directory(pattern, entry) ? &singleSearch : nullptr;
+  if (last.empty() || last == "." || last == "..") {
+    return find_directory(pattern, entry) ? &singleSearch : nullptr;
+  }
+  // `<`, `>` and `"` are wildcards to Windows alone; no name holds them.
+  if (last.find_first_of("<>\"") != std::string::npos) return nullptr;
   if (!has_wildcard(last)) {
     // A path as typed, read as Windows reads it; `.` and `..` name directories.
     if (names_device(pattern)) return nullptr;
@@ -239,13 +255,17 @@ bool find_file(const std::string& dir, const std::string& name, FindEntry& entry
   // `"` are wildcards to the search too): such a name names nothing.
   if (name.empty() || name.find_first_of("\\/:*?<>\"|") != std::string::npos) return false;
   const std::string& literalDir = literal_directory(dir);
-  if (!literalDir.empty() && look_up_as(literalDir + name, name, entry)) return true;
+  // Whether the literal lookup could find the name as it stands: it needs
+  // the directory made absolute, within what the ANSI functions take.
+  const bool literalTried = !literalDir.empty() && literalDir.size() + name.size() < MAX_PATH;
+  if (literalTried && look_up_as(literalDir + name, name, entry)) return true;
   if (is_literal(dir)) return false;
-  // As Windows reads it: without the trailing dots and blanks that only the
-  // literal lookup kept, and relative as typed, where the absolute path
-  // would be too long for the ANSI functions.
+  // Relative as typed, where the literal lookup cannot be made. Only after
+  // a literal lookup found nothing is the name read as Windows reads it,
+  // without its trailing dots and blanks: otherwise `a ` would be read as
+  // `a`, another file.
   const size_t end = name.find_last_not_of(". ");
   if (end == std::string::npos) return false;
   const std::string path = dir + name;
-  return !names_device(path) && look_up_as(path, name.substr(0, end + 1), entry);
+  return !names_device(path) && look_up_as(path, literalTried ? name.substr(0, end + 1) : name, entry);
 }

@@ -501,3 +501,17 @@ row "a bare drive as the source: its current folder" "mk a x; mk save/a x" 0 'z:
 ' '' -- z: save
 row "a bare drive as the destination: its current folder" "mk work/a x; mk a x" 0 'work\a - z:a > OK
 ' '' -- work Z:
+
+# ----- Items the Windows functions read their own way ------------------------------
+
+row "no wildcards but * and ? in a typed name" "mk work/abc.txt 1; mk save/abc.txt 1" 254 '' 'kestro: no files found for "work\a>c.txt"
+' -- 'work\a>c.txt' save
+row 'a \\.\ item is its drive path, each name read as it stands' "mk work/a GOOD; mk 'work/a ' BAD; mk save/a GOOD" 1 '\\.\@dir@\work\a - save\a > OK
+\\.\@dir@\work\a  - save\a  > SIZE DIFF
+' '' -- '\\.\@DIR@\work' save
+row 'a \\?\ item with an empty component names nothing' "mk work/a x" 254 '' 'kestro: no files found for "\\?\@dir@\\work.*"
+' -- '\\?\@DIR@\\work' save
+windows_only "names that UTF-8 cannot carry come back as U+FFFD from the ANSI functions"
+row "a name the Windows functions cannot give exactly is not compared" "mk work/\$'a\\xff' BAD; mk work/\$'a\\xef\\xbf\\xbd' GOOD; mk save/\$'a\\xef\\xbf\\xbd' GOOD" 1 'work\a� - save\a� > WORK\A� NOT FOUND
+work\a� - save\a� > WORK\A� NOT FOUND
+' '' -- work save
