@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Runs the examples of README.md and of the Windows manual
-# (doc/kestro-windows.txt) in a scratch copy of the example folder and
-# checks that each prints exactly what the document shows.
+# Runs the examples of README.md, of the manual page (doc/kestro.1, as
+# groff renders it) and of the Windows manual (doc/kestro-windows.txt) in a
+# scratch copy of the example folder and checks that each prints exactly
+# what the document shows.
 #
-# An example is an indented block whose lines begin with "$ " (a POSIX shell
-# command) or "C:\example> " (a line of a Windows batch file); the lines up
-# to the next command are what the command prints. POSIX blocks run on the
-# POSIX build, batch blocks on the Windows build (under KESTRO_RUNNER, with
-# KESTRO_PLATFORM=windows).
+# An example is an indented block whose first line begins with "$ " (a POSIX
+# shell command) or "C:\example> " (a line of a Windows batch file); a line
+# beginning with "> " continues the shell command before it; the other lines
+# up to the next command are what the command prints. POSIX blocks run on
+# the POSIX build, batch blocks on the Windows build (under KESTRO_RUNNER,
+# with KESTRO_PLATFORM=windows).
+#
+# The POSIX examples may name the folders /home/me/photos and
+# /media/me/usb/photos (with \ or /), and $HOME: each block gets its own
+# such folders, copies of example/photos and example/photos-backup, under a
+# scratch root that stands in for /, and its HOME is /home/me there. The
+# scratch root is put before those paths in the commands and taken out of
+# what they print, in whatever case kestro printed it.
 set -u
 KESTRO=${KESTRO:?set KESTRO to the program to test}
 PLATFORM=${KESTRO_PLATFORM:-posix}
@@ -17,14 +26,16 @@ trap 'rm -rf "$ROOT"' EXIT
 passed=0
 failed=0
 
-# Every example block of FILE, one after another, as "block N" separated
-# lines.
+# Every example block of FILE, each headed by a line "@@block N", its lines
+# without their indent.
 blocks() {
   awk '
-    /^    / { line = substr($0, 5)
-              if (!inblock && (line ~ /^\$ / || line ~ /^C:\\example> /)) { inblock = 1; n++; print "@@block " n }
-              if (inblock) print line; next }
-    { inblock = 0 }' "$1"
+    inblock && substr($0, 1, length(indent)) == indent && $0 !~ /^ *$/ {
+      print substr($0, length(indent) + 1); next }
+    { inblock = 0 }
+    match($0, /^ +(\$ |C:\\example> )/) {
+      indent = $0; sub(/[^ ].*/, "", indent)
+      inblock = 1; n++; print "@@block " n; print substr($0, length(indent) + 1) }' "$1"
 }
 
 # check NAME WANT GOT
@@ -33,35 +44,61 @@ check() {
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
-    echo "FAIL  README $1"
+    echo "FAIL  $1"
     diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | sed 's/^/      /'
   fi
 }
 
-run_posix_block() {
-  local n=$1 text=$2 dir=$ROOT/${1//[^A-Za-z0-9]/_} script="" line want got
+# scratch NAME: a fresh copy of the example folder for one block, with the
+# photo folders under its stand-in root; prints its path.
+scratch() {
+  local dir=$ROOT/${1//[^A-Za-z0-9]/_}
   cp -r "$TOP/example" "$dir"
+  mkdir -p "$dir/home/me" "$dir/media/me/usb"
+  cp -r "$TOP/example/photos" "$dir/home/me/photos"
+  cp -r "$TOP/example/photos-backup" "$dir/media/me/usb/photos"
+  echo "$dir"
+}
+
+run_posix_block() {
+  local n=$1 text=$2 dir script="" line want got
+  dir=$(scratch "$n")
   mkdir -p "$ROOT/bin"
   ln -sf "$KESTRO" "$ROOT/bin/kestro"
   # Each command in turn in one shell, its output followed by a marker; the
   # marker keeps the command's status for the next one ($?).
+  local command=""
   while IFS= read -r line; do
-    [[ $line == '$ '* ]] && script+="${line#\$ } 2>&1"$'\n''__s=$?; echo "@@end"; (exit $__s)'$'\n'
+    if [[ $line == '> '* ]]; then
+      command+=$'\n'${line#> }
+      continue
+    fi
+    [ -z "$command" ] || script+="$command"$'\n''__s=$?; echo "@@end"; (exit $__s)'$'\n'
+    command=""
+    [[ $line == '$ '* ]] && command=${line#\$ }
   done <<<"$text"
-  want=$(awk '/^\$ / { if (n++) print "@@end"; next } { print } END { print "@@end" }' <<<"$text")
-  got=$(cd "$dir" && PATH="$ROOT/bin:$PATH" bash -c "$script")
-  check "example $n" "$want" "$got"
+  [ -z "$command" ] || script+="$command"$'\n''__s=$?; echo "@@end"; (exit $__s)'$'\n'
+  # The stand-in root before the absolute example paths.
+  local bs=${dir//\//\\}
+  script=${script//\\home\\me/$bs\\home\\me}
+  script=${script//\\media\\me/$bs\\media\\me}
+  script=${script//\/home\/me/$dir\/home\/me}
+  script=${script//\/media\/me/$dir\/media\/me}
+  want=$(awk '/^\$ / { if (n++) print "@@end"; next } /^> / { next } { print } END { print "@@end" }' <<<"$text")
+  got=$(cd "$dir" && HOME=$dir/home/me PATH="$ROOT/bin:$PATH" bash -c "$script" 2>&1 |
+    R1=$bs R2=$dir perl -pe 's/\Q$ENV{R1}\E//gi; s/\Q$ENV{R2}\E//gi')
+  check "$n" "$want" "$got"
 }
 
 run_batch_block() {
-  local n=$1 text=$2 dir=$ROOT/${1//[^A-Za-z0-9]/_}
-  cp -r "$TOP/example" "$dir"
+  local n=$1 text=$2 dir
+  dir=$(scratch "$n")
   cp "$KESTRO" "$dir/"
   { echo "@echo off"; sed -n 's/^C:\\example> //p' <<<"$text"; } | sed 's/$/\r/' >"$dir/example.bat"
   local want got
   want=$(grep -v '^C:\\example> ' <<<"$text")
   got=$(cd "$dir" && ${KESTRO_RUNNER:-} cmd /c example.bat 2>&1 | tr -d '\r')
-  check "batch example $n" "$want" "$got"
+  check "$n (batch)" "$want" "$got"
 }
 
 current="" number=0
@@ -74,17 +111,23 @@ flush() {
   fi
   current=""
 }
-for document in README.md doc/kestro-windows.txt; do
+
+# The manual page as a reader sees it, in plain text.
+groff -man -Tutf8 -P-bcu "$TOP/doc/kestro.1" >"$ROOT/kestro.1.txt" 2>/dev/null ||
+  { echo "FAIL  the manual page could not be rendered"; failed=$((failed + 1)); }
+for document in README.md doc/kestro.1 doc/kestro-windows.txt; do
+  file=$TOP/$document
+  [ "$document" = doc/kestro.1 ] && file=$ROOT/kestro.1.txt
   while IFS= read -r line; do
     if [[ $line == '@@block '* ]]; then
       flush
-      number="$document ${line#@@block }"
+      number="$document example ${line#@@block }"
     else
       current+=${current:+$'\n'}$line
     fi
-  done < <(blocks "$TOP/$document")
+  done < <(blocks "$file")
   flush
 done
 
-echo "readme ($PLATFORM): $passed passed, $failed failed"
+echo "documents ($PLATFORM): $passed examples passed, $failed failed"
 [ "$failed" = 0 ] && [ "$passed" -gt 0 ]
