@@ -67,17 +67,14 @@ run_posix_block() {
   ln -sf "$KESTRO" "$ROOT/bin/kestro"
   # Each command in turn in one shell, its output followed by a marker; the
   # marker keeps the command's status for the next one ($?).
-  local command=""
+  local marker=$'\n''__s=$?; echo "@@end"; (exit $__s)'$'\n'
   while IFS= read -r line; do
-    if [[ $line == '> '* ]]; then
-      command+=$'\n'${line#> }
-      continue
-    fi
-    [ -z "$command" ] || script+="$command"$'\n''__s=$?; echo "@@end"; (exit $__s)'$'\n'
-    command=""
-    [[ $line == '$ '* ]] && command=${line#\$ }
+    case $line in
+      '$ '*) script+=${script:+$marker}${line#\$ } ;;
+      '> '*) script+=$'\n'${line#> } ;;
+    esac
   done <<<"$text"
-  [ -z "$command" ] || script+="$command"$'\n''__s=$?; echo "@@end"; (exit $__s)'$'\n'
+  script+=$marker
   # The stand-in root before the absolute example paths.
   local bs=${dir//\//\\}
   script=${script//\\home\\me/$bs\\home\\me}
