@@ -19,9 +19,11 @@ set(KESTRO_TEST_SOURCES
   src/compare/compare_test.cc
   tests/test_dir.cc)
 if(NOT WIN32)
-  list(APPEND KESTRO_TEST_SOURCES src/host/host_posix_test.cc src/host/names_test.cc
-    src/host/listing_test.cc
-    src/host/posix_path_test.cc
+  list(APPEND KESTRO_TEST_SOURCES
+    src/host/posix/host_test.cc
+    src/host/posix/names_test.cc
+    src/host/posix/listing_test.cc
+    src/host/posix/path_test.cc
     src/filespec/filespec_posix_test.cc)
 endif()
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/listing.h"
+#include "host/posix/listing.h"
 #include "test_dir.h"
 
 namespace {

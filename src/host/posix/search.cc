@@ -1,7 +1,7 @@
 // The directory search on POSIX, in the manner of the Windows one: a plain
 // name, and every lookup by find_file, is resolved to its one entry
-// (host/resolve.h); a wildcard pattern walks the listing of its directory
-// (host/listing.h), in listing order.
+// (host/posix/resolve.h); a wildcard pattern walks the listing of its directory
+// (host/posix/listing.h), in listing order.
 // Only regular files and directories are given, after following links. A
 // lookup's entry carries the size and time of its stat; an entry of a
 // wildcard search is stat'ed only when the listing does not tell its type
@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 #include "host/host.h"
-#include "host/listing.h"
-#include "host/names.h"
-#include "host/posix_path.h"
-#include "host/resolve.h"
+#include "host/posix/listing.h"
+#include "host/posix/names.h"
+#include "host/posix/path.h"
+#include "host/posix/resolve.h"
 #include "host/wildcard.h"
 
 struct FindSearch {

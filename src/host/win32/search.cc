@@ -26,7 +26,7 @@
 #include "host/ascii.h"
 #include "host/host.h"
 #include "host/wildcard.h"
-#include "host/win32_path.h"
+#include "host/win32/path.h"
 
 struct FindSearch {
   HANDLE handle;             // null for the lookup of a plain name

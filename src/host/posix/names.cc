@@ -1,4 +1,4 @@
-#include "host/names.h"
+#include "host/posix/names.h"
 
 #include <locale.h>
 #include <wctype.h>

@@ -1,4 +1,4 @@
-#include "host/posix_path.h"
+#include "host/posix/path.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "host/host.h"
-#include "host/resolve.h"
+#include "host/posix/resolve.h"
 
 struct OpenedFile {
   int fd;

@@ -1,4 +1,4 @@
-#include "host/resolve.h"
+#include "host/posix/resolve.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/listing.h"
-#include "host/names.h"
+#include "host/posix/listing.h"
+#include "host/posix/names.h"
 #include "host/wildcard.h"
 
 namespace {
@@ -108,7 +108,7 @@ bool pick_in(int dirfd, const std::string& component, Wanted wanted, std::string
 
 // A directory in which a walk chose a component from the listing, because
 // the name as spelled was not there: the choice holds while that listing is
-// trusted (host/listing.h).
+// trusted (host/posix/listing.h).
 struct FoldedParent {
   std::string real;
   std::shared_ptr<const Listing> listing;

@@ -1,4 +1,4 @@
-#include "host/listing.h"
+#include "host/posix/listing.h"
 
 #include <gtest/gtest.h>
 

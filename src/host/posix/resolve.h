@@ -3,7 +3,7 @@
 // first, else the first entry in listing order that is equal ignoring case.
 // Each component is looked up as it stands first and, only when that finds
 // nothing and the path is not literal, as Windows reads it
-// (host/posix_path.h). The last component is a name, never parsed: it may
+// (host/posix/path.h). The last component is a name, never parsed: it may
 // hold `\`, `:`, `*` or `?`. A directory component holding a wildcard names
 // nothing.
 // Only regular files and directories take part (after following symbolic
@@ -17,7 +17,7 @@
 //     in which names had to be folded before. An exact match that is a
 //     regular file or a directory is the answer.
 //  2. In a directory where names had to be folded, the directory's kept
-//     listing (host/listing.h says when it is trusted) gives the stored name,
+//     listing (host/posix/listing.h says when it is trusted) gives the stored name,
 //     which one stat then confirms.
 //  3. Otherwise the path is walked one directory descriptor at a time; each
 //     component is tried as spelled, then matched against the listing. The
@@ -30,7 +30,7 @@
 
 #include <string>
 
-#include "host/posix_path.h"
+#include "host/posix/path.h"
 
 struct Resolved {
   std::string real;  // the POSIX path with every component as stored

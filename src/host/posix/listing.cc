@@ -1,4 +1,4 @@
-#include "host/listing.h"
+#include "host/posix/listing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "host/names.h"
-#include "host/posix_path.h"
+#include "host/posix/names.h"
+#include "host/posix/path.h"
 
 namespace {
 
