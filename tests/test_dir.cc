@@ -2,8 +2,25 @@
 
 #include <fstream>
 #include <random>
+#include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Scratch directories are removed when the process ends, not when their test
+// does: a directory made later could take the inode of one removed, and the
+// host recognises the directories whose listings it keeps by their inodes.
+struct Removals {
+  std::vector<fs::path> paths;
+  ~Removals() {
+    std::error_code ignored;
+    for (const fs::path& path : paths) fs::remove_all(path, ignored);
+  }
+};
+Removals removals;
+
+}  // namespace
 
 ScratchDir::ScratchDir() : previous(fs::current_path()) {
   std::random_device random;
@@ -14,8 +31,7 @@ ScratchDir::ScratchDir() : previous(fs::current_path()) {
 
 ScratchDir::~ScratchDir() {
   fs::current_path(previous);
-  std::error_code ignored;
-  fs::remove_all(path, ignored);
+  removals.paths.push_back(path);
 }
 
 void write_file(const std::string& path, const std::string& content) {

@@ -1,5 +1,6 @@
 // A scratch directory for tests that need real files: made empty, entered,
-// and removed with everything in it when the test ends.
+// left when the test ends, and removed with everything in it when the
+// process ends.
 #pragma once
 
 #include <filesystem>

@@ -76,15 +76,20 @@ const unsigned PROBES = 3;
 // tell): each costs a lookup.
 const unsigned PROBES_TRIED = 6;
 
+// Whether the probe and the advice may open what a lookup found: a file with
+// bytes to read ahead. One looked up as empty has none, and is left for the
+// comparison alone to open, which confirms that it is a regular file still.
+bool worth_reading_ahead(const FindEntry& entry) {
+  return !(entry.attributes & ATTRIBUTE_DIRECTORY) && entry.size > 0;
+}
+
 // Looks up the source file `name` and its copy, as the comparison will; the
-// entries found that are files go to `found`, so that only what a lookup
-// found to be a regular file is ever opened.
+// entries found that are files with bytes to read go to `found`, so that only
+// what a lookup found to be a regular file is ever opened.
 void look_up_pair(const std::string& name, std::vector<FindEntry>& found) {
   FindEntry entry;
-  if (find_file(sourceSpec.dir, name, entry) && !(entry.attributes & ATTRIBUTE_DIRECTORY)) {
-    found.push_back(entry);
-  }
-  if (find_file(destSpec.dir, destination_name(name), entry) && !(entry.attributes & ATTRIBUTE_DIRECTORY)) {
+  if (find_file(sourceSpec.dir, name, entry) && worth_reading_ahead(entry)) found.push_back(entry);
+  if (find_file(destSpec.dir, destination_name(name), entry) && worth_reading_ahead(entry)) {
     found.push_back(std::move(entry));
   }
 }
@@ -143,7 +148,11 @@ void compare_all() {
   allocate_compare_buffers();
   const std::string pattern = source_search_pattern();
   FindEntry entry;
-  FindSearch* search = find_first(pattern, entry);
+  // A pattern whose last component is empty (`\\?\c:\work\.` reads no `.`)
+  // selects no file: the host would give the folder itself, and a source of
+  // only folders would pass as complete.
+  const bool selects = !pattern.empty() && pattern.back() != '\\' && pattern.back() != '/';
+  FindSearch* search = selects ? find_first(pattern, entry) : nullptr;
   if (!search) {
     write_text(stderr, "kestro: no files found for \"" + to_lower_ascii(pattern) + "\"\n");
     exit_run(STATUS_NO_FILES);

@@ -1,6 +1,7 @@
 #include "filespec/filespec.h"
 
 #include "host/host.h"
+#include "host/wildcard.h"
 
 FileSpec sourceSpec;
 FileSpec destSpec;
@@ -24,12 +25,21 @@ bool has_drive_letter(const std::string& text) {
   return ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && text[1] == ':';
 }
 
+// The text after the last `\` or `/`.
+std::string last_component(const std::string& text) {
+  const size_t slash = text.find_last_of("\\/");
+  return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
 }  // namespace
 
 char split_file_spec(const std::string& text, const std::string& dirPattern,
                      const std::string& defaultExt, FileSpec& parts) {
   std::string work = text;
-  if (is_directory(work)) {
+  // An item whose last component holds a wildcard is a pattern, whatever
+  // its search finds first: folders such as `.git` or `2023` list before
+  // most files, and would turn `work\*.*` into `work\*.*\*.*`.
+  if (!has_wildcard(last_component(work)) && is_directory(work)) {
     if (!work.empty() && work.back() != ':' && !is_separator(work.back())) work += '\\';
     work += dirPattern;
   }
@@ -40,9 +50,8 @@ char split_file_spec(const std::string& text, const std::string& dirPattern,
   }
   // Both systems read `/` as a separator too: the directory is what the
   // search lists, so that each name is looked up where it was found.
-  const size_t slash = work.find_last_of("\\/");
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const std::string component = work.substr(nameStart);
+  const std::string component = last_component(work);
+  const size_t nameStart = work.size() - component.size();
   const size_t dot = component.find('.');
   parts.dir = work.substr(0, nameStart);
   parts.name = component.substr(0, dot);

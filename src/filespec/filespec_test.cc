@@ -99,28 +99,37 @@ void expect_spec(const FileSpec& actual, const FileSpec& expected) {
   EXPECT_EQ(actual.ext, expected.ext);
 }
 
+void expect_prepared(const PrepareRow& row) {
+  SCOPED_TRACE(std::string("source [") + row.sourceText + "] dest [" + row.destText + "]");
+  prepare_file_specs(row.sourceText, row.destText);
+  expect_spec(sourceSpec, row.source);
+  expect_spec(destSpec, row.dest);
+  EXPECT_EQ(source_search_pattern(), row.searchPattern);
+}
+
 TEST(PrepareFileSpecs, Table) {
   ScratchDir scratch;
   make_dir("Data");
   make_dir("Save");
   write_file("report", "r");
-  for (const PrepareRow& row : PREPARE_ROWS) {
-    SCOPED_TRACE(std::string("source [") + row.sourceText + "] dest [" + row.destText + "]");
-    prepare_file_specs(row.sourceText, row.destText);
-    expect_spec(sourceSpec, row.source);
-    expect_spec(destSpec, row.dest);
-    EXPECT_EQ(source_search_pattern(), row.searchPattern);
-  }
+  for (const PrepareRow& row : PREPARE_ROWS) expect_prepared(row);
 }
 
-// A wildcard item counts as a directory when the first entry of its search is
-// one.
-TEST(PrepareFileSpecs, WildcardWhoseFirstEntryIsADirectory) {
+// An item whose last component holds a wildcard is a pattern, whatever its
+// search finds first; a folder typed plainly is still completed.
+TEST(PrepareFileSpecs, WildcardItemsStayPatterns) {
   ScratchDir scratch;
+  make_dir(".git");
   make_dir("Sub");
-  prepare_file_specs("*", "Save");
-  expect_spec(sourceSpec, {"*\\", "*", "*"});
-  EXPECT_EQ(source_search_pattern(), "*\\*.*");
+  make_dir("Sub/.git");
+  write_file("Sub/main.c", "m");
+  const PrepareRow rows[] = {
+      {"*", "Sub", {"", "*", "*"}, {"Sub\\", "*", "*"}, "*.*"},
+      {"Sub\\*.*", "Sub\\*", {"Sub\\", "*", "*"}, {"Sub\\", "*", "*"}, "Sub\\*.*"},
+      {"Sub\\*.", "Sub\\?ub", {"Sub\\", "*", ""}, {"Sub\\", "?ub", "*"}, "Sub\\*"},
+      {"S?b\\main.c", "Sub", {"S?b\\", "main", "c"}, {"Sub\\", "*", "*"}, "S?b\\main.c"},
+  };
+  for (const PrepareRow& row : rows) expect_prepared(row);
 }
 
 TEST(SplitFileSpec, DriveLetterHeldApart) {

@@ -67,6 +67,20 @@ row "only subdirectories" "mkdir -p work/one work/two save" 0 '' '' -- work save
 row "subdirectories are never compared" "mk work/a x; mkdir -p work/sub save/sub; mk save/a x" 0 'work\a - save\a > OK
 ' '' -- work save
 
+# An item whose last component holds a wildcard is a pattern, even where its
+# search lists a folder first.
+WILD='mkdir -p .git work/.git save/.git; mk main.c 1; mk work/main.c 1; mk save/main.c 2'
+for item in 'work\*.*' 'work\*' 'work\*.'; do
+  row "a wildcard source whose first match is a folder: $item" "$WILD" 1 'work\main.c - save\main.c > ERROR
+' '' -- "$item" save
+done
+row "a lone star whose first match is a folder" "$WILD" 1 'main.c - save\main.c > ERROR
+' '' -- '*' save
+row "a wildcard destination whose first match is a folder" "$WILD" 1 'work\main.c - save\main.c > ERROR
+' '' -- work 'save\*.*'
+row 'a \\?\ source ending in a dot selects nothing' "mk work/a x; mk save/a x" 254 '' 'kestro: no files found for "\\?\@dir@\work\"
+' -- -d0 '\\?\@DIR@\work\.' save
+
 MANY='mkdir work save; for i in $(seq -w 1 120); do echo $i >work/f$i; echo $i >save/f$i; mkdir work/d$i; done
       echo 999 >save/f051'
 MANY_OUT=$(for i in $(seq -w 1 120); do
@@ -260,6 +274,17 @@ row "paths longer than 4,096 bytes" "for side in work save; do (mkdir \$side && 
 posix_only "slow under Wine"
 row "a source directory of 100,000 files" "mkdir work save; for i in \$(seq 100000); do : >work/f\$i; : >save/f\$i; done" 0 '' '' -- work save -d1
 
+# Lookups stay linear in the number of files: while the copy's folder keeps
+# changing, and when it is found only as Windows reads its name. Either took
+# minutes when each lookup read the whole folder again.
+CASED='for i in $(seq -w 1 20000); do : >work/IMG_$i.JPG; : >"$1"/img_$i.jpg; done'
+posix_only "slow under Wine"
+row "copies stored in another case while their folder changes" "mkdir work save; set -- save; $CASED
+    background sh -c 'while :; do : >save/churn; sleep 0.5; rm -f save/churn; sleep 0.5; done'" 0 '' '' -- -d1 work save
+posix_only "slow under Wine"
+row "a copy's folder typed in another case with a trailing dot" "mkdir -p work t/u/v/w/save; set -- t/u/v/w/save; $CASED" \
+  0 '' '' -- -d1 work 'T\U\V\W\SAVE.'
+
 posix_only "SIGPIPE"
 stdout_pipe "head -c 1"
 row "a reader that closes the pipe early" "mkdir work save; for i in \$(seq 3000); do : >work/f\$i; : >save/f\$i; done" 141 'w' '' -- work save
@@ -416,9 +441,11 @@ as_other_user
 row "a source that cannot be opened is reported missing" "mk work/a x; mk work/b x; mk save/a x; mk save/b x; chmod 000 work/a" 1 'work\a - save\a > WORK\A NOT FOUND
 work\b - save\b > OK
 ' '' -- work save
-posix_only "file permissions"
-as_other_user
-row "a source that cannot be opened is in no list" "mk work/a x; mk save/a x; chmod 000 work/a" 1 '' '' -- work save -d+
+for mode in -dd -dm -d+; do
+  posix_only "file permissions"
+  as_other_user
+  row "a source that cannot be opened is in no list: $mode" "mk work/a x; mk save/a x; chmod 000 work/a" 1 '' '' -- work save $mode
+done
 
 COLD_PAIRS='mkdir work save; for i in $(seq -w 1 60); do bytes work/f$i 8192; bytes save/f$i 8192; done
     bytes save/f33 8192 y; cold work/* save/*'
@@ -452,6 +479,10 @@ work\b.txt. - save\b.txt. > ERROR
 work\notes - save\notes > OK
 work\notes  - save\notes  > ERROR
 ' '' -- work save
+row 'a \\?\ destination finds no name without its trailing dots or blanks' "mk work/b.txt same; mk 'work/b.txt.' same
+    mk 'work/notes ' keep; mk save/b.txt same; mk save/notes keep" 1 'work\b.txt.
+work\notes 
+' '' -- -dm work '\\?\@DIR@\save'
 row "a pattern selects by long names only" "mk work/a.txt x; mk work/a.txtx y; mk save/a.txt x" 0 'work\a.txt - save\a.txt > OK
 ' '' -- 'work\*.txt' save
 row 'a \\?\ folder item' "mk work/a.txt x; mk save/a.txt x" 0 '\\?\@dir@\work\a.txt - save\a.txt > OK

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -179,15 +180,25 @@ TEST(PosixSearch, SearchesNest) {
 }
 
 // Lookups through a remembered listing still see files that vanish or appear
-// afterwards, and a folder found in another case gives way to one spelled
-// exactly once that appears. The wait lets the directories settle, so that
-// their listings are kept.
+// afterwards, and a folder found in another case, or only as Windows reads
+// its name, gives way to one spelled exactly once that appears. The wait
+// lets the directories settle, so that their listings are kept.
 TEST(PosixSearch, RememberedListingsStayTrue) {
   ScratchDir scratch;
   write_file("dir/Gone.txt", "g");
   write_file("dir/Stays.txt", "s");
   write_file("Save/a", "a");
+  write_file("t/save/a", "read as Windows reads it");
   sleep(3);
+  FindEntry entry = {};
+  for (int lookup = 0; lookup < 2; ++lookup) {
+    ASSERT_TRUE(find_file("T\\SAVE.\\", "a", entry));
+    EXPECT_EQ(entry.location, "t/save/a");
+  }
+  write_file("t/SAVE./a", "as typed");
+  ASSERT_TRUE(find_file("T\\SAVE.\\", "a", entry));
+  EXPECT_EQ(entry.location, "t/SAVE./a");
+
   EXPECT_EQ(look_up("dir\\gone.txt"), "Gone.txt");
   EXPECT_EQ(look_up("dir\\stays.txt"), "Stays.txt");
   ASSERT_EQ(unlink("dir/Gone.txt"), 0);
@@ -200,6 +211,21 @@ TEST(PosixSearch, RememberedListingsStayTrue) {
   write_file("save/c", "c");
   EXPECT_EQ(look_up("save\\c"), "c");
   EXPECT_EQ(look_up("save\\a"), "-");
+}
+
+// A folder that keeps changing is listed at a bounded rate, and its kept
+// listing may be behind it; it never hides a name as given, nor gives a file
+// that has gone since.
+TEST(PosixSearch, ListingsBehindTheirFolderMissNoStoredName) {
+  ScratchDir scratch;
+  for (int i = 0; i < 20; ++i) write_file("save/A" + std::to_string(i), "x");
+  EXPECT_EQ(find_name("save\\", "a0"), "A0");
+  EXPECT_EQ(find_name("save\\", "a1"), "A1");
+  write_file("save/new", "n");
+  EXPECT_EQ(find_name("save\\", "new"), "new");
+  ASSERT_EQ(unlink("save/A2"), 0);
+  EXPECT_EQ(find_name("save\\", "a2"), "-");
+  EXPECT_EQ(find_name("save\\", "a3"), "A3");
 }
 
 void set_modified(const char* path, time_t seconds) {
@@ -231,6 +257,7 @@ TEST(PosixSearch, KeptListingsFollowTheirFolders) {
   EXPECT_EQ(look_up("back\\old.txt"), "Old.txt");
   write_file("back/New.txt", "n");
   set_modified("back", 1577836800);
+  EXPECT_EQ(search_all("back\\*"), (std::vector<std::string>{"New.txt", "Old.txt"}));
   EXPECT_EQ(look_up("back\\new.txt"), "New.txt");
 
   // SAVE was passed over while it led nowhere; once it leads to a folder it
@@ -326,17 +353,24 @@ TEST(PosixSearch, FindFileTakesTheNameAsItIs) {
   close_file(file);
 }
 
-// A listing read while its directory had just changed is not used again: a
+// A listing read while its directory had just changed is never trusted: a
 // name added within the same clock tick leaves the directory's times as
-// they were, and a kept listing would miss it.
+// they were. A search reads such a directory anew every time; a lookup
+// takes its listing again only at the bounded rate (host/posix/listing.h),
+// and sees every name once that has run out.
 TEST(PosixSearch, UnsettledListingsAreReadAgain) {
   ScratchDir scratch;
   write_file("dir/First.txt", "1");
+  std::vector<std::string> added;
   for (int i = 0; i < 20; ++i) {
-    const std::string name = "Added" + std::to_string(i) + ".txt";
-    write_file("dir/" + name, "x");
-    EXPECT_EQ(look_up("dir\\added" + std::to_string(i) + ".txt"), name);
+    added.push_back("Added" + std::to_string(i) + ".txt");
+    write_file("dir/" + added.back(), "x");
+    const std::vector<std::string> listed = search_all("dir\\*");
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), added.back()), 1) << added.back();
+    EXPECT_EQ(look_up("dir\\" + added.back()), added.back());
   }
+  sleep(REREAD_AFTER_SECONDS);
+  for (const std::string& name : added) EXPECT_EQ(look_up("dir\\a" + name.substr(1)), name);
 }
 
 TEST(PosixOpen, OnlyRegularFilesOpen) {
@@ -362,20 +396,38 @@ TEST(PosixOpen, OnlyRegularFilesOpen) {
 }
 
 // Something else may take a file's name between its lookup and its opening:
-// a device there fails to read, rather than reading on forever or ending
-// as an empty file would.
-TEST(PosixOpen, ADeviceInAFilesPlaceFailsToRead) {
-  for (const char* device : {"/dev/zero", "/dev/null"}) {
-    const FindEntry entry = {0, 0, 10, "f", device};
+// a device or a FIFO there fails to read, rather than reading on forever or
+// ending as the file would. A file looked up as empty is the case where
+// trusting its size alone would pass a FIFO or /dev/null as the empty copy.
+TEST(PosixOpen, SomethingElseInAFilesPlaceFailsToRead) {
+  ScratchDir scratch;
+  make_fifo("fifo");
+  const struct Row {
+    const char* path;
+    uint64_t lookedUpSize;
+  } rows[] = {{"/dev/zero", 10}, {"/dev/null", 10}, {"/dev/null", 0}, {"/dev/zero", 0}, {"fifo", 0}};
+  for (const Row& row : rows) {
+    const FindEntry entry = {0, 0, row.lookedUpSize, "f", row.path};
     OpenedFile* file = open_for_reading(entry);
-    ASSERT_NE(file, nullptr) << device;
+    ASSERT_NE(file, nullptr) << row.path;
     char buffer[64];
     size_t count = 0;
     bool failed = false;
     for (int i = 0; i < 4 && !failed; ++i) failed = !read_block(file, buffer, sizeof buffer, count);
-    EXPECT_TRUE(failed) << device;
+    EXPECT_TRUE(failed) << row.path << " looked up with size " << row.lookedUpSize;
     close_file(file);
   }
+  // A real empty file still reads as empty.
+  write_file("empty", "");
+  FindEntry empty = {};
+  ASSERT_TRUE(find_file("", "empty", empty));
+  OpenedFile* file = open_for_reading(empty);
+  ASSERT_NE(file, nullptr);
+  size_t count = 1;
+  char byte;
+  EXPECT_TRUE(read_block(file, &byte, 1, count));
+  EXPECT_EQ(count, 0u);
+  close_file(file);
 }
 
 // An entry opens the very file its lookup found: a look-alike that appears

@@ -12,9 +12,14 @@
 
 namespace {
 
-// Listings kept, most recently used first.
+// Listings kept, most recently used first, each with the lookups it has
+// served since it stopped being trusted.
+struct Kept {
+  std::shared_ptr<const Listing> listing;
+  size_t servedUntrusted;
+};
 const size_t KEPT = 4;
-std::vector<std::shared_ptr<const Listing>> kept;
+std::vector<Kept> kept;
 
 bool same_time(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -58,6 +63,7 @@ std::shared_ptr<const Listing> read_listing(const struct stat& dirStat, int atfd
   listing->inode = dirStat.st_ino;
   listing->modified = dirStat.st_mtim;
   listing->changed = dirStat.st_ctim;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &listing->readAt);
   listing->settled = time_settled(dirStat.st_mtim, readAt) && time_settled(dirStat.st_ctim, readAt);
   while (const dirent* item = readdir(dir)) {
     if (is_dot_or_dot_dot(item->d_name)) continue;
@@ -79,30 +85,65 @@ bool listing_trusted(const Listing& listing, const struct stat& dirStat) {
          same_time(listing.modified, dirStat.st_mtim) && same_time(listing.changed, dirStat.st_ctim);
 }
 
-std::shared_ptr<const Listing> listing_of(const struct stat& dirStat, int atfd, const char* path) {
-  const auto same_directory = [&](const std::shared_ptr<const Listing>& listing) {
-    return listing->device == dirStat.st_dev && listing->inode == dirStat.st_ino;
+namespace {
+
+// Whether an untrusted listing has served its share of lookups, by the
+// rule in listing.h.
+bool due_again(const Kept& entry) {
+  if (entry.servedUntrusted >= entry.listing->entries.size()) return true;
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  const int64_t ageNanoseconds = (static_cast<int64_t>(now.tv_sec) - entry.listing->readAt.tv_sec) * 1000000000 +
+                                 (now.tv_nsec - entry.listing->readAt.tv_nsec);
+  return ageNanoseconds >= static_cast<int64_t>(REREAD_AFTER_SECONDS) * 1000000000;
+}
+
+std::shared_ptr<const Listing> kept_or_read(const struct stat& dirStat, int atfd, const char* path,
+                                            bool forLookup, bool& current) {
+  const auto same_directory = [&](const Kept& entry) {
+    return entry.listing->device == dirStat.st_dev && entry.listing->inode == dirStat.st_ino;
   };
   const auto found = std::find_if(kept.begin(), kept.end(), same_directory);
   if (found != kept.end()) {
-    const std::shared_ptr<const Listing> listing = *found;
+    Kept entry = *found;
     kept.erase(found);
-    if (listing_trusted(*listing, dirStat)) {
-      kept.insert(kept.begin(), listing);
-      return listing;
+    current = listing_trusted(*entry.listing, dirStat);
+    if (current || (forLookup && !due_again(entry))) {
+      if (!current) ++entry.servedUntrusted;
+      kept.insert(kept.begin(), entry);
+      return entry.listing;
     }
   }
   std::shared_ptr<const Listing> fresh = read_listing(dirStat, atfd, path);
   if (!fresh) return nullptr;
-  kept.insert(kept.begin(), fresh);
+  current = true;
+  kept.insert(kept.begin(), Kept{fresh, 0});
   if (kept.size() > KEPT) kept.pop_back();
   return fresh;
+}
+
+}  // namespace
+
+std::shared_ptr<const Listing> listing_of(const struct stat& dirStat, int atfd, const char* path) {
+  bool current;
+  return kept_or_read(dirStat, atfd, path, false, current);
 }
 
 std::shared_ptr<const Listing> listing_of(int dirfd) {
   struct stat dirStat;
   if (fstat(dirfd, &dirStat) != 0) return nullptr;
   return listing_of(dirStat, dirfd, ".");
+}
+
+std::shared_ptr<const Listing> listing_for_lookup(const struct stat& dirStat, int atfd, const char* path,
+                                                  bool& current) {
+  return kept_or_read(dirStat, atfd, path, true, current);
+}
+
+std::shared_ptr<const Listing> listing_for_lookup(int dirfd, bool& current) {
+  struct stat dirStat;
+  if (fstat(dirfd, &dirStat) != 0) return nullptr;
+  return listing_for_lookup(dirStat, dirfd, ".", current);
 }
 
 size_t first_with_key(const Listing& listing, std::string_view key) {

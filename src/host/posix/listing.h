@@ -7,12 +7,21 @@
 // device, inode, last-modified and last-changed times are those seen when it
 // was read, and only if both times were settled at R. A time is settled when
 // its whole seconds lie more than SETTLE_SECONDS before R's, or more than
-// SETTLE_SECONDS after them: file-system clocks are coarse, and a change in the same tick as
-// the read would leave a time as it was, while any change after the read
-// sets both times to the present, away from a time in the future. Putting
-// the modified time back (as `cp -p` and `rsync -t` do) sets the changed
-// time to the present, which the rule sees. Any other listing serves the
-// lookup that read it and no other.
+// SETTLE_SECONDS after them: file-system clocks are coarse, and a change in
+// the same tick as the read would leave a time as it was, while any change
+// after the read sets both times to the present, away from a time in the
+// future. Putting the modified time back (as `cp -p` and `rsync -t` do) sets
+// the changed time to the present, which the rule sees.
+//
+// A search takes only a trusted listing, or reads one now. A lookup may
+// also take a kept listing that is no longer trusted, until that listing has
+// served as many lookups as it has entries or is REREAD_AFTER old: a folder
+// that keeps changing is then read at a bounded rate, not once a lookup,
+// and lookups stay linear in the number of files. What that may cost: a
+// name created in another case after its folder was listed can be missed for
+// that while. It never costs more: a lookup tries the name as given before
+// any listing (so a name as stored is never missed), and each name chosen
+// from a listing is confirmed by a lookup of that name.
 #pragma once
 
 #include <sys/stat.h>
@@ -24,6 +33,7 @@
 #include <vector>
 
 const time_t SETTLE_SECONDS = 2;
+const time_t REREAD_AFTER_SECONDS = 1;
 
 struct ListedName {
   uint32_t name;      // offset of the name in Listing::names
@@ -38,6 +48,7 @@ struct Listing {
   ino_t inode;
   timespec modified;
   timespec changed;
+  timespec readAt;    // on the monotonic clock
   bool settled;  // both times were settled when it was read
   std::string names;  // each name followed by a zero byte
   std::string keys;
@@ -53,12 +64,20 @@ struct Listing {
 };
 
 // The listing of the directory `path` (relative to `atfd`) whose stat is
-// `dirStat`: a kept one when it is trusted, else one read now. nullptr when
-// the directory cannot be read.
+// `dirStat`, for a search: a kept one when it is trusted, else one read now.
+// nullptr when the directory cannot be read.
 std::shared_ptr<const Listing> listing_of(const struct stat& dirStat, int atfd, const char* path);
 
 // The same for an open directory.
 std::shared_ptr<const Listing> listing_of(int dirfd);
+
+// The listing for a lookup: as listing_of, or a kept listing that is not
+// trusted but not yet due to be read again, by the rule above. `current`
+// tells whether it shows the directory as it is (trusted, or read now); a
+// lookup through one that does not must try the name as given first.
+std::shared_ptr<const Listing> listing_for_lookup(const struct stat& dirStat, int atfd, const char* path,
+                                                  bool& current);
+std::shared_ptr<const Listing> listing_for_lookup(int dirfd, bool& current);
 
 // Whether a directory time `t` was settled when a listing was read at
 // `readAt`, by the rule above.

@@ -63,7 +63,8 @@ namespace {
 
 // Whether the open file is a regular file still: something else may have
 // taken its name between its lookup and its opening. Asked once a file, and
-// only of one that does not end where its lookup said.
+// only of one looked up as empty, or one that does not end where its lookup
+// said.
 bool still_regular(OpenedFile* file) {
   if (file->checked) return true;
   struct stat st;
@@ -81,6 +82,9 @@ bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count) {
   // and one that reads past it must still be a regular file (a device in
   // its place would never end): either is a failed read, never a match.
   count = 0;
+  // An empty file has nothing to read, which is all that a FIFO or a device
+  // in its place would give: it must still be a regular file.
+  if (file->expected == 0 && !still_regular(file)) return false;
   while (count < size) {
     const ssize_t got = read_once(file->fd, static_cast<char*>(buffer) + count, size - count);
     if (got < 0) return false;

@@ -101,7 +101,8 @@ bool pick_in(int dirfd, const std::string& component, Wanted wanted, std::string
     return true;
   }
   if (!may_fold(component)) return false;
-  used = listing_of(dirfd);
+  bool current;  // the name as spelled was tried just now
+  used = listing_for_lookup(dirfd, current);
   return used &&
          pick_listed(*used, DirectoryAt{dirfd, ""}, component, wanted, true, stored, st, passedOver) == PICKED;
 }
@@ -140,7 +141,11 @@ int walk_to_parent(const HostPath& path, Walk& walk) {
     if (!found && !path.literal && windows_reading(component, false, windowsName) &&
         pick_in(fd, windowsName, WANT_DIRECTORY, stored, st, used, passedOver)) {
       found = true;
-      walk.unvouched = true;
+      // The choice rests on the name as spelled being absent, which the
+      // folder's listing vouches for while it is trusted, when it lists
+      // nothing of that name.
+      if (!used) used = listing_of(fd);
+      if (!used || first_with_key(*used, fold_key(component)) != used->entries.size()) walk.unvouched = true;
     }
     if (found && passedOver) walk.unvouched = true;
     if (found && used) walk.folds.push_back(FoldedParent{walk.real.empty() ? "." : walk.real, used});
@@ -201,12 +206,19 @@ Memo look_up_in_folded(const FoldedDir& dir, const std::string& last, Wanted wan
       !S_ISDIR(dirStat.st_mode)) {
     return MEMO_STALE;
   }
-  const std::shared_ptr<const Listing> listing = listing_of(dirStat, AT_FDCWD, dir.real.c_str());
+  bool current;
+  const std::shared_ptr<const Listing> listing = listing_for_lookup(dirStat, AT_FDCWD, dir.real.c_str(), current);
   if (!listing) return MEMO_STALE;
   const DirectoryAt at{AT_FDCWD, dir.real == "/" ? dir.real : dir.real + "/"};
+  // A listing that may be behind its folder has not seen a name created
+  // since: the name as given is looked up first.
+  if (!current && stat_eligible(at, last, wanted, out.st)) {
+    out.real = at.prefix + last;
+    return MEMO_FOUND;
+  }
   std::string stored;
   bool passedOver;  // the pick is made anew at every lookup
-  switch (pick_listed(*listing, at, last, wanted, false, stored, out.st, passedOver)) {
+  switch (pick_listed(*listing, at, last, wanted, !current, stored, out.st, passedOver)) {
     case PICKED:
       out.real = at.prefix + stored;
       return MEMO_FOUND;

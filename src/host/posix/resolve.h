@@ -17,13 +17,17 @@
 //     in which names had to be folded before. An exact match that is a
 //     regular file or a directory is the answer.
 //  2. In a directory where names had to be folded, the directory's kept
-//     listing (host/posix/listing.h says when it is trusted) gives the stored name,
-//     which one stat then confirms.
+//     listing (host/posix/listing.h says when it is trusted, and when a
+//     lookup may take it all the same) gives the stored name, which one stat
+//     then confirms; through a listing that may be behind its directory, the
+//     name as given is tried first.
 //  3. Otherwise the path is walked one directory descriptor at a time; each
 //     component is tried as spelled, then matched against the listing. The
 //     walk has no length limit. A directory in which it had to fold a name,
-//     or whose path it had to fold, is remembered for step 2: its stored
-//     path stands while the listings that chose its components are trusted.
+//     or whose path it had to fold or read as Windows reads it, is
+//     remembered for step 2: its stored path stands while the listings that
+//     chose its components (and showed no entry of a name as spelled that
+//     it read as Windows does) are trusted.
 #pragma once
 
 #include <sys/stat.h>

@@ -122,21 +122,33 @@ std::string make_literal(const std::string& dir) {
   return LITERAL_PREFIX + full;
 }
 
+// The current directory, on which the answer for a relative directory rests.
+std::string current_directory() {
+  const DWORD size = GetCurrentDirectoryA(0, nullptr);
+  std::string current(size, '\0');
+  const DWORD length = size ? GetCurrentDirectoryA(size, &current[0]) : 0;
+  current.resize(length < size ? length : 0);
+  return current;
+}
+
 // make_literal, for the last few directories asked about: the comparison
-// asks about the source's and the destination's in turn, and the current
-// directory, on which the answer rests, does not change during a run.
+// asks about the source's and the destination's in turn. An answer is
+// taken again only for the same current directory.
 const std::string& literal_directory(const std::string& dir) {
   struct Known {
+    std::string current;
     std::string dir;
     std::string literal;
   };
   static Known known[4];
   static size_t next = 0;
+  const std::string current = current_directory();
   for (const Known& entry : known) {
-    if (!entry.literal.empty() && entry.dir == dir) return entry.literal;
+    if (!entry.literal.empty() && entry.dir == dir && entry.current == current) return entry.literal;
   }
   Known& slot = known[next];
   next = (next + 1) % 4;
+  slot.current = current;
   slot.dir = dir;
   slot.literal = make_literal(dir);
   return slot.literal;
