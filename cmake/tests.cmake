@@ -18,7 +18,9 @@ set(KESTRO_TEST_SOURCES
   src/host/wildcard_test.cc
   src/compare/compare_test.cc
   tests/test_dir.cc)
-if(NOT WIN32)
+if(WIN32)
+  list(APPEND KESTRO_TEST_SOURCES src/host/win32/path_test.cc)
+else()
   list(APPEND KESTRO_TEST_SOURCES
     src/host/posix/host_test.cc
     src/host/posix/names_test.cc
@@ -27,7 +29,7 @@ if(NOT WIN32)
     src/filespec/filespec_posix_test.cc)
 endif()
 
-add_executable(kestro_tests ${KESTRO_TEST_SOURCES} ${KESTRO_MANIFEST_RC})
+add_executable(kestro_tests ${KESTRO_TEST_SOURCES})
 target_include_directories(kestro_tests PRIVATE tests)
 target_link_libraries(kestro_tests PRIVATE kestro_core ${KESTRO_GTEST_LIBS})
 if(WIN32)

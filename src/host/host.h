@@ -85,6 +85,12 @@ ReadWait reading_would_wait(const FindEntry& entry);
 // another, so that the host may fetch them meanwhile. Changes no result.
 void advise_reading(const std::vector<FindEntry>& entries);
 
+// The program's argument words, argv[0] first, as UTF-8: on POSIX `argv`
+// as it is; on Windows the words that the C runtime splits from the wide
+// command line, so that every name reaches the program exactly, whatever
+// the code page.
+std::vector<std::string> argument_words(int argc, char** argv);
+
 // Sets standard output up so that each print reaches a terminal at once,
 // while output to a file or a pipe stays buffered.
 void prepare_output();

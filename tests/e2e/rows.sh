@@ -222,9 +222,24 @@ row "links are followed" "mk real x; mkdir work save; ln -s ../real work/l; ln -
 ' '' -- work save
 
 LONG=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
-posix_only "Windows' ANSI file functions stop at 259 characters"
 row "paths longer than 259 characters" "mk work/$LONG/$LONG/$LONG x; mk save/$LONG/$LONG/$LONG x" 0 "work\\$LONG\\$LONG\\$LONG - save\\$LONG\\$LONG\\$LONG > OK
 " '' -- "work\\$LONG\\$LONG\\$LONG" "save\\$LONG\\$LONG"
+# Folders of about 300 and 1,000 characters, typed relative and absolute,
+# as source and destination, and a file typed by its whole absolute path;
+# a difference is found inside.
+for count in 3 10; do
+  deep=$(printf "\\\\$LONG%.0s" $(seq $count))
+  fixture="for side in work save; do mk \$side${deep//\\//}/same 1; done
+      mk work${deep//\\//}/other x; mk save${deep//\\//}/other y"
+  row "a folder path of $((${#deep} + 4)) characters" "$fixture" 1 "work$deep\\other - save$deep\\other > ERROR
+" '' -- -d1 "work$deep" "save$deep"
+  row "a folder path of $((${#deep} + 4)) characters typed absolute" "$fixture" 1 \
+    "@dir@\\work$deep\\other - @dir@\\save$deep\\other > ERROR
+" '' -- -d1 "@DIR@\\work$deep" "@DIR@\\save$deep"
+  row "a file path of $((${#deep} + 10)) characters typed absolute" "$fixture" 1 \
+    "@dir@\\work$deep\\other - save$deep\\other > ERROR
+" '' -- -d1 "@DIR@\\work$deep\\other" "save$deep"
+done
 
 # ----- Faults and awkward inputs ------------------------------------------------
 
@@ -266,7 +281,7 @@ work\c - save\c > OK
 
 D200=$(printf 'd%.0s' $(seq 200))
 DEEP=$(printf "\\\\$D200%.0s" $(seq 25))
-posix_only "Windows' ANSI file functions stop at 259 characters"
+posix_only "Wine stops near 4,096 bytes"
 row "paths longer than 4,096 bytes" "for side in work save; do (mkdir \$side && cd \$side &&
     for i in \$(seq 25); do mkdir $D200 && cd $D200 || exit 1; done && echo x >f); done" 0 "work$DEEP\\f - save$DEEP\\f > OK
 " '' -- "work$DEEP\\f" "save$DEEP"
@@ -320,6 +335,13 @@ row "a question mark takes a whole character beyond ASCII" "mk work/é 1; mk sav
 ' '' -- 'work\?' save
 row "question marks rename characters beyond ASCII whole" "mk work/日x 2; mk save/日x.bak 2" 0 'work\日x - save\日x.bak > OK
 ' '' -- 'work\??' 'save\??.bak'
+# The Windows program declares no code page of its own: names beyond the
+# ANSI code page (1252 under Wine here) reach it through the wide command
+# line and the wide file functions alone.
+row "names beyond the code page on the command line" "mk 日本/写真.txt 1; mk 日本/Ωmega 2; mk 保存/写真.txt 3
+    mk 保存/ωMEGA 2" 1 '日本\Ωmega - 保存\Ωmega > OK
+日本\写真.txt - 保存\写真.txt > ERROR
+' '' -- '日本' '保存'
 row "a name given in another case beyond ASCII" "mk Été/Çà.txt 1; mk save/çà.TXT 1" 0 'ÉtÉ\Çà.txt - save\Çà.txt > OK
 ' '' -- 'ÉTÉ\çÀ.TXT' 'save\*.*'
 

@@ -1,8 +1,16 @@
-// The program's text output on Windows: Unicode on a console, UTF-8 with
-// CR LF line ends when redirected.
+// The program's console on Windows: the argument words, split by the C
+// runtime from the wide command line, and text output, Unicode on a console
+// and UTF-8 with CR LF line ends when redirected.
 #include <windows.h>
 
 #include "host/host.h"
+#include "host/win32/path.h"
+
+// The C runtime's own splitter of the wide command line, by the same rules
+// as the narrow one that fills argv, without wildcard expansion. The last
+// argument is the runtime's start-up information: its new-handler mode.
+extern "C" int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int expandWildcards,
+                                      int* startupInfo);
 
 namespace {
 
@@ -21,11 +29,7 @@ bool write_console(HANDLE console, const std::string& text) {
     if (c == '\n') lines += '\r';
     lines += c;
   }
-  if (lines.empty()) return true;
-  const int length = MultiByteToWideChar(CP_UTF8, 0, lines.data(), static_cast<int>(lines.size()), nullptr, 0);
-  if (length <= 0) return false;
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, lines.data(), static_cast<int>(lines.size()), &wide[0], length);
+  const std::wstring wide = to_wide(lines);
   for (size_t done = 0; done < wide.size();) {
     DWORD written = 0;
     if (!WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(wide.size() - done), &written, nullptr) ||
@@ -52,4 +56,19 @@ bool write_text(FILE* stream, const std::string& text) {
   const HANDLE console = consoles[stream == stderr ? 1 : 0];
   if (console) return write_console(console, text);
   return fwrite(text.data(), 1, text.size(), stream) == text.size() && !ferror(stream);
+}
+
+std::vector<std::string> argument_words(int argc, char** argv) {
+  int count = 0;
+  wchar_t** words = nullptr;
+  wchar_t** environment = nullptr;
+  int newMode = 0;
+  std::vector<std::string> utf8;
+  if (__wgetmainargs(&count, &words, &environment, 0, &newMode) != 0 || !words) {
+    utf8.assign(argv, argv + argc);  // cannot happen once the program runs
+    return utf8;
+  }
+  utf8.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) from_wide(words[i], utf8[i]);
+  return utf8;
 }
