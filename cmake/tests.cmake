@@ -51,7 +51,7 @@ else()
   gtest_discover_tests(kestro_tests DISCOVERY_TIMEOUT 30)
 endif()
 
-set(KESTRO_E2E_ENV "KESTRO=$<TARGET_FILE:kestro>")
+set(KESTRO_E2E_ENV "KESTRO=$<TARGET_FILE:kestro>" "KESTRO_TREE=$<TARGET_FILE:kestro-tree>")
 if(WIN32)
   list(APPEND KESTRO_E2E_ENV "KESTRO_PLATFORM=windows" "KESTRO_CRLF=1" ${KESTRO_WINE_ENV})
   if(CMAKE_CROSSCOMPILING_EMULATOR)
@@ -85,11 +85,16 @@ if(KESTRO_GROFF_LINT)
     ${KESTRO_GROFF_LINT} ${CMAKE_SOURCE_DIR}/doc/kestro.1)
 endif()
 
-# On a console, names beyond ASCII reach the terminal intact.
+# On a console, names beyond ASCII reach the terminal intact; kestro-tree
+# shows its progress on a terminal, and only there.
 find_program(KESTRO_SCRIPT script)
 if(WIN32 AND KESTRO_SCRIPT)
   add_test(NAME console COMMAND bash ${CMAKE_SOURCE_DIR}/tests/console.sh)
   set_tests_properties(console PROPERTIES ENVIRONMENT "${KESTRO_E2E_ENV}" TIMEOUT 300)
+endif()
+if(KESTRO_SCRIPT)
+  add_test(NAME progress COMMAND bash ${CMAKE_SOURCE_DIR}/tests/progress.sh)
+  set_tests_properties(progress PROPERTIES ENVIRONMENT "${KESTRO_E2E_ENV}" TIMEOUT 300)
 endif()
 
 # The README's examples print what the README shows.
@@ -104,7 +109,7 @@ if(CMAKE_CROSSCOMPILING)
     FIXTURES_SETUP wine)
   add_test(NAME wine-stop COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_prefix.sh stop)
   set_tests_properties(wine-stop PROPERTIES ENVIRONMENT "${KESTRO_E2E_ENV}" FIXTURES_CLEANUP wine)
-  foreach(test unit e2e console readme)
+  foreach(test unit e2e console progress readme)
     if(TEST ${test})
       set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine)
     endif()

@@ -91,17 +91,36 @@ void parse_command_line(int argc, const char* const* argv, std::string& sourceTe
   if (!parse_arguments(argc, argv, settings, sourceText, destText)) show_usage();
 }
 
+void parse_command_words(const std::vector<std::string>& words, std::string& sourceText, std::string& destText) {
+  std::vector<const char*> pointers;
+  for (const std::string& word : words) pointers.push_back(word.c_str());
+  parse_command_line(static_cast<int>(pointers.size()), pointers.data(), sourceText, destText);
+}
+
+// The switches, as both usage texts list them.
+#define USAGE_SWITCHES                                 \
+  "        -d0  Errorlevel only\n"                     \
+  "        -d1  Display bad compares only\n"           \
+  "        -d2  Display all compares\n"                \
+  "        -dd  List mode: list files that differ\n"   \
+  "        -dm  List mode: list files missing from dest\n" \
+  "        -d+  List mode: combines -dd and -dm\n"     \
+  "        -h   Include hidden files\n"                \
+  "        -t   Check timestamp\n"
+
+const char* const KESTRO_USAGE =
+    "\n"
+    "usage:- kestro [-d#] [-h] [-t] file1 file2\n" USAGE_SWITCHES;
+
+const char* const KESTRO_TREE_USAGE =
+    "\n"
+    "usage:- kestro-tree [-d#] [-h] [-t] file1 file2\n"
+    "        Compares file1's folder and every folder below it, walking\n"
+    "        subfolders, with the same folders below file2.\n" USAGE_SWITCHES;
+
+const char* usageText = KESTRO_USAGE;
+
 void show_usage() {
-  write_text(stderr,
-             "\n"
-             "usage:- kestro [-d#] [-h] [-t] file1 file2\n"
-             "        -d0  Errorlevel only\n"
-             "        -d1  Display bad compares only\n"
-             "        -d2  Display all compares\n"
-             "        -dd  List mode: list files that differ\n"
-             "        -dm  List mode: list files missing from dest\n"
-             "        -d+  List mode: combines -dd and -dm\n"
-             "        -h   Include hidden files\n"
-             "        -t   Check timestamp\n");
+  write_text(stderr, usageText);
   exit_run(STATUS_FATAL);
 }

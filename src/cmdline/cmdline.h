@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "main/settings.h"
 
@@ -22,6 +23,17 @@ bool parse_arguments(int argc, const char* const* argv, Settings& target,
 // error, so it returns only with a valid command line.
 void parse_command_line(int argc, const char* const* argv, std::string& sourceText,
                         std::string& destText);
+
+// parse_command_line on the argument words, the program's name first.
+void parse_command_words(const std::vector<std::string>& words, std::string& sourceText, std::string& destText);
+
+// The usage texts of the two programs.
+extern const char* const KESTRO_USAGE;
+extern const char* const KESTRO_TREE_USAGE;
+
+// The usage text that show_usage prints: kestro's unless the program sets
+// another.
+extern const char* usageText;
 
 // Prints the usage text on standard error and ends with STATUS_FATAL.
 [[noreturn]] void show_usage();

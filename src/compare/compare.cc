@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "compare/progress.h"
 #include "compare/report.h"
 #include "filespec/filespec.h"
 #include "host/ascii.h"
@@ -21,26 +22,25 @@ unsigned char* destBuffer = nullptr;
 std::string batch[BATCH_SIZE];
 unsigned batchUsed = 0;
 
-// `dir` followed by `name`, in lower case (ASCII), into `path`.
-void lower_path(const std::string& dir, const std::string& name, std::string& path) {
-  path.assign(dir).append(name);
-  for (char& c : path) c = ascii_lower(c);
+// The folders compared, and their paths as printed.
+Folder sourceFolder;
+Folder destFolder;
+std::string sourcePrinted;
+std::string destPrinted;
+
+// `printedDir` followed by `name` in lower case (ASCII), into `path`.
+void lower_path(const std::string& printedDir, const std::string& name, std::string& path) {
+  path.assign(printedDir);
+  for (const char c : name) path += ascii_lower(c);
 }
 
 [[noreturn]] void insufficient_memory() {
-  write_text(stderr, "kestro: insufficient memory\n");
+  write_text(stderr, std::string(programName) + ": insufficient memory\n");
   exit_run(STATUS_FATAL);
 }
 
-void collect_name(const std::string& name) {
-  if (batchUsed == BATCH_SIZE) flush_batch();
-  try {
-    batch[batchUsed] = name;
-  } catch (const std::bad_alloc&) {
-    insufficient_memory();
-  }
-  ++batchUsed;
-}
+// Bytes read from both files of the pair under comparison.
+uint64_t pairBytes = 0;
 
 // Compares two open files block by block, stopping at the first block that
 // differs. A block shorter than the buffer ends both files.
@@ -50,6 +50,7 @@ Outcome compare_files(OpenedFile* source, OpenedFile* dest) {
     size_t destCount = 0;
     const bool sourceRead = read_block(source, sourceBuffer, COMPARE_BUFFER_SIZE, sourceCount);
     const bool destRead = read_block(dest, destBuffer, COMPARE_BUFFER_SIZE, destCount);
+    pairBytes += sourceCount + destCount;
     if (!sourceRead || !destRead || sourceCount != destCount) return OUTCOME_READ_ERROR;
     if (memcmp(sourceBuffer, destBuffer, sourceCount) != 0) return OUTCOME_CONTENT_DIFF;
     if (sourceCount < COMPARE_BUFFER_SIZE) return OUTCOME_SAME;
@@ -88,8 +89,8 @@ bool worth_reading_ahead(const FindEntry& entry) {
 // what a lookup found to be a regular file is ever opened.
 void look_up_pair(const std::string& name, std::vector<FindEntry>& found) {
   FindEntry entry;
-  if (find_file(sourceSpec.dir, name, entry) && worth_reading_ahead(entry)) found.push_back(entry);
-  if (find_file(destSpec.dir, destination_name(name), entry) && worth_reading_ahead(entry)) {
+  if (find_in(sourceFolder, name, entry) && worth_reading_ahead(entry)) found.push_back(entry);
+  if (find_in(destFolder, destination_name(name), entry) && worth_reading_ahead(entry)) {
     found.push_back(std::move(entry));
   }
 }
@@ -144,8 +145,32 @@ void allocate_compare_buffers() {
   if (!sourceBuffer || !destBuffer) insufficient_memory();
 }
 
+std::string printed_folder(const Folder& folder) {
+  std::string printed = to_lower_ascii(folder.dir);
+  for (const std::string& name : folder.below) printed += to_lower_ascii(name) + "\\";
+  return printed;
+}
+
+void set_compared_folders(const Folder& source, const Folder& dest) {
+  sourceFolder = source;
+  destFolder = dest;
+  sourcePrinted = printed_folder(source);
+  destPrinted = printed_folder(dest);
+}
+
+void compare_later(const std::string& name) {
+  if (batchUsed == BATCH_SIZE) flush_batch();
+  try {
+    batch[batchUsed] = name;
+  } catch (const std::bad_alloc&) {
+    insufficient_memory();
+  }
+  ++batchUsed;
+}
+
 void compare_all() {
   allocate_compare_buffers();
+  set_compared_folders(Folder{sourceSpec.dir, {}}, Folder{destSpec.dir, {}});
   const std::string pattern = source_search_pattern();
   FindEntry entry;
   // A pattern whose last component is empty (`\\?\c:\work\.` reads no `.`)
@@ -154,12 +179,12 @@ void compare_all() {
   const bool selects = !pattern.empty() && pattern.back() != '\\' && pattern.back() != '/';
   FindSearch* search = selects ? find_first(pattern, entry) : nullptr;
   if (!search) {
-    write_text(stderr, "kestro: no files found for \"" + to_lower_ascii(pattern) + "\"\n");
+    write_text(stderr, std::string(programName) + ": no files found for \"" + to_lower_ascii(pattern) + "\"\n");
     exit_run(STATUS_NO_FILES);
   }
   batchUsed = 0;
   do {
-    if (!(entry.attributes & ATTRIBUTE_DIRECTORY)) collect_name(entry.name);
+    if (!(entry.attributes & ATTRIBUTE_DIRECTORY)) compare_later(entry.name);
   } while (find_next(search, entry));
   find_close(search);
   if (batchUsed > 0) flush_batch();
@@ -184,25 +209,32 @@ void compare_one(const std::string& name) {
   destName = destination_name(name);
   // The file system gets the names as typed and as stored; the reader gets
   // the paths in lower case.
-  lower_path(sourceSpec.dir, name, sourcePath);
-  lower_path(destSpec.dir, destName, destPath);
+  lower_path(sourcePrinted, name, sourcePath);
+  lower_path(destPrinted, destName, destPath);
   report_start(sourcePath, destPath);
 
+  pairBytes = 0;
   Outcome outcome;
-  if (!find_file(sourceSpec.dir, name, source)) {
+  if (!find_in(sourceFolder, name, source)) {
     outcome = OUTCOME_SOURCE_MISSING;
-  } else if (!find_file(destSpec.dir, destName, dest)) {
+  } else if (!find_in(destFolder, destName, dest)) {
     outcome = OUTCOME_DEST_MISSING;
   } else {
     outcome = compare_found(source, dest);
   }
 
-  if (outcome == OUTCOME_READ_ERROR) report_read_error(sourcePath, destPath);
+  if (outcome == OUTCOME_READ_ERROR) {
+    report_read_error(sourcePath, destPath);
+    settings.anyFailure = 1;
+    progress_pair(outcome, pairBytes);
+    return;
+  }
   if (outcome != OUTCOME_SAME) {
-    if (settings.displayLevel == 0) exit_run(STATUS_DIFFERENCE);
+    if (settings.displayLevel == 0) exit_run(run_status() == STATUS_FATAL ? STATUS_FATAL : STATUS_DIFFERENCE);
     settings.anyDifference = 1;
   }
   report_outcome(outcome, sourcePath, destPath);
+  progress_pair(outcome, pairBytes);
 }
 
 Outcome compare_contents(const FindEntry& source, const FindEntry& dest) {

@@ -34,13 +34,27 @@ void allocate_compare_buffers();
 // at display level 0 on the first difference.
 void compare_all();
 
+// The two folders whose files are compared from now on: the source's and
+// its copy's. compare_all sets them from the two file items; a walk sets
+// them folder by folder.
+void set_compared_folders(const Folder& source, const Folder& dest);
+
+// A folder as the report prints it: its directory, then each stored name
+// below it and a `\`, lowered (ASCII).
+std::string printed_folder(const Folder& folder);
+
+// Collects the source file `name` of the compared folders, to be compared
+// with the batch it falls in.
+void compare_later(const std::string& name);
+
 // Compares and frees the names collected so far, in the order collected.
 void flush_batch();
 
 // Compares the source file `name` (a bare name, as the search stored it)
 // with its copy, records a difference in the settings and reports the pair.
-// Both files are looked up by the directories as typed and the names as
-// stored; the report prints the paths in lower case.
+// Both files are looked up in the compared folders by the names as stored;
+// the report prints the paths in lower case. A read failure ends the run,
+// unless the settings say to go on, which then records it.
 void compare_one(const std::string& name);
 
 // Compares the bytes of the two files that the lookups `source` and `dest`

@@ -75,8 +75,8 @@ TEST(CompareOne, SourceRemovedAfterListing) {
   ScratchDir scratch;
   write_file("save/gone", "x");
   allocate_compare_buffers();
-  sourceSpec = FileSpec{"work\\", "*", "*"};
   destSpec = FileSpec{"save\\", "*", "*"};
+  set_compared_folders(Folder{"work\\", {}}, Folder{"save\\", {}});
   const Settings saved = settings;
   settings = INITIAL_SETTINGS;
   const std::string name = "gone";

@@ -1,5 +1,7 @@
 #include "compare/report.h"
 
+#include "compare/progress.h"
+
 #include <cstdio>
 
 #include "host/ascii.h"
@@ -11,6 +13,7 @@ namespace {
 // Every report goes through here; one that cannot be written ends the run at
 // once, as a failure.
 void print(const std::string& text) {
+  progress_pause();
   if (!write_text(stdout, text)) exit_run(STATUS_FATAL);
 }
 
@@ -72,7 +75,7 @@ void report_start(const std::string& sourcePath, const std::string& destPath) {
 void report_read_error(const std::string& sourcePath, const std::string& destPath) {
   print_header(sourcePath, destPath);
   print("FILE READ ERROR\n");
-  exit_run(STATUS_FATAL);
+  if (!settings.goOnAfterFailure) exit_run(STATUS_FATAL);
 }
 
 void report_outcome(Outcome outcome, const std::string& sourcePath, const std::string& destPath) {

@@ -12,8 +12,9 @@
 void report_start(const std::string& sourcePath, const std::string& destPath);
 
 // A read failed: the header (again, in every mode and at every level), then
-// "FILE READ ERROR", and the run ends with STATUS_FATAL.
-[[noreturn]] void report_read_error(const std::string& sourcePath, const std::string& destPath);
+// "FILE READ ERROR", and the run ends with STATUS_FATAL, unless the settings
+// say to go on after a failure.
+void report_read_error(const std::string& sourcePath, const std::string& destPath);
 
 // The pair's final outcome. An outcome that has no text is an internal error
 // and ends the run with STATUS_FATAL.

@@ -33,13 +33,15 @@ std::string last_component(const std::string& text) {
 
 }  // namespace
 
+bool names_pattern(const std::string& text) { return has_wildcard(last_component(text)); }
+
 char split_file_spec(const std::string& text, const std::string& dirPattern,
                      const std::string& defaultExt, FileSpec& parts) {
   std::string work = text;
   // An item whose last component holds a wildcard is a pattern, whatever
   // its search finds first: folders such as `.git` or `2023` list before
   // most files, and would turn `work\*.*` into `work\*.*\*.*`.
-  if (!has_wildcard(last_component(work)) && is_directory(work)) {
+  if (!names_pattern(work) && is_directory(work)) {
     if (!work.empty() && work.back() != ':' && !is_separator(work.back())) work += '\\';
     work += dirPattern;
   }

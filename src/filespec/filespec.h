@@ -19,6 +19,10 @@ struct FileSpec {
 extern FileSpec sourceSpec;
 extern FileSpec destSpec;
 
+// Whether the last component of the file item `text` holds a wildcard: such
+// an item is a pattern, never a directory.
+bool names_pattern(const std::string& text);
+
 // Whether the first entry that a search for `path` gives is a directory.
 bool is_directory(const std::string& path);
 

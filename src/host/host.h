@@ -17,6 +17,9 @@
 #include <vector>
 
 const uint32_t ATTRIBUTE_DIRECTORY = 0x10;
+// A symbolic link, junction or other reparse point, beside the bits of what
+// it leads to: a directory so marked is not walked into.
+const uint32_t ATTRIBUTE_LINK = 0x400;
 
 // A write time the host does not know. It is no second of any clock, so it
 // equals no known time; two unknown times are equal. (1969-12-31 23:59:59,
@@ -59,6 +62,26 @@ void find_close(FindSearch* search);
 // name names nothing. False (entry unchanged) when nothing is found.
 bool find_file(const std::string& dir, const std::string& name, FindEntry& entry);
 
+// A folder: a directory as the program spells it (as find_file's `dir`),
+// then the stored names of the folders below it, each one component as a
+// listing gave it, never parsed: `\`, `*` or `?` in one are part of it.
+struct Folder {
+  std::string dir;
+  std::vector<std::string> below;
+};
+
+// find_file in `folder`, each stored name below its directory looked up as
+// the directories of `dir` are, ignoring case.
+bool find_in(const Folder& folder, const std::string& name, FindEntry& entry);
+
+// Starts a listing of `folder`: every directory in it (links marked
+// ATTRIBUTE_LINK) and the files whose names the wildcard pattern `pattern`
+// selects, in the host's order; `.` and `..` are never given. `search` is
+// the open listing with its first entry in `entry`, or nullptr when the
+// folder holds nothing of the kind; find_next and find_close as for a
+// search. False when the folder cannot be listed.
+bool list_folder(const Folder& folder, const std::string& pattern, FindSearch*& search, FindEntry& entry);
+
 struct OpenedFile;  // one file open for reading; owned by the host layer
 
 // Opens the regular file that `entry` (from find_file or a search) found,
@@ -99,3 +122,19 @@ void prepare_output();
 // stderr, as the platform's text streams do. False when it could not be
 // written.
 bool write_text(FILE* stream, const std::string& text);
+
+// Whether standard error is a terminal (a console on Windows).
+bool error_is_terminal();
+
+// The width in columns of the terminal behind standard error; 80 when it
+// cannot be told.
+int terminal_columns();
+
+// Shows `line`, which must fit the terminal, as the status line on
+// standard error, in place of the one shown before. Ctrl-C (and the other
+// signals that end a program from its terminal) erases it before the
+// program ends.
+void show_status(const std::string& line);
+
+// Erases the status line, if one stands; before anything else is written.
+void erase_status();

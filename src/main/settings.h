@@ -28,12 +28,23 @@ struct Settings {
   int attributeMask;   // read-only 1, hidden 2, system 4; recorded, not used
   int checkTimestamp;  // also compare last-write times
   int anyDifference;   // a pair with a non-zero outcome was met
+  int goOnAfterFailure;  // a read failure is reported and the run goes on
+  int anyFailure;        // something could not be checked (with goOnAfterFailure)
 };
 
-// The initial values: level 2, compare display, mask 1, no time check.
+// The initial values: level 2, compare display, mask 1, no time check; a
+// read failure ends the run.
 extern const Settings INITIAL_SETTINGS;
 
 extern Settings settings;
+
+// The program's name, which begins each of its own messages: "kestro", or
+// "kestro-tree".
+extern const char* programName;
+
+// The status that the run has earned so far: STATUS_FATAL once something
+// could not be checked, else STATUS_DIFFERENCE or STATUS_ALL_SAME.
+int run_status();
 
 // Flushes standard output and ends the process with `status`. If standard
 // output could not be written, says so on standard error and ends with

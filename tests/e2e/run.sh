@@ -6,6 +6,8 @@
 #
 # Environment:
 #   KESTRO           the program to run (required)
+#   KESTRO_TREE      kestro-tree, for the table of trees (tree_rows.sh);
+#                    without it those rows are skipped
 #   KESTRO_RUNNER    a command to run it through, such as wine
 #   KESTRO_PLATFORM  posix (default) or windows: chooses which rows apply
 #   KESTRO_CRLF      1 when the program ends its lines with CR LF
@@ -14,6 +16,9 @@
 set -u
 
 KESTRO=${KESTRO:?set KESTRO to the program to test}
+KESTRO_TREE=${KESTRO_TREE:-}
+# The program that the rows run: kestro, then kestro-tree for its table.
+PROGRAM=$KESTRO
 RUNNER=${KESTRO_RUNNER:-}
 PLATFORM=${KESTRO_PLATFORM:-posix}
 CRLF=${KESTRO_CRLF:-0}
@@ -208,11 +213,11 @@ row() {
   [ -n "$target" ] || target=$results/stdout
   local got
   if [ -n "$command" ]; then
-    (cd "$dir" && timeout "$TIMEOUT" env --default-signal=PIPE $prefix $RUNNER "$KESTRO" "$@" \
+    (cd "$dir" && timeout "$TIMEOUT" env --default-signal=PIPE $prefix $RUNNER "$PROGRAM" "$@" \
       2>"$results/stderr" </dev/null | $command >"$target"; exit "${PIPESTATUS[0]}")
     got=$?
   else
-    (cd "$dir" && exec timeout "$TIMEOUT" $prefix $RUNNER "$KESTRO" "$@" >"$target" 2>"$results/stderr" </dev/null)
+    (cd "$dir" && exec timeout "$TIMEOUT" $prefix $RUNNER "$PROGRAM" "$@" >"$target" 2>"$results/stderr" </dev/null)
     got=$?
   fi
   end_background
@@ -244,6 +249,11 @@ row() {
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=rows.sh
 . "$HERE/rows.sh"
+if [ -n "$KESTRO_TREE" ]; then
+  PROGRAM=$KESTRO_TREE
+  # shellcheck source=tree_rows.sh
+  . "$HERE/tree_rows.sh"
+fi
 
 echo "e2e ($PLATFORM): $passed passed, $failed failed, $skipped skipped"
 [ "$failed" = 0 ]

@@ -1,5 +1,7 @@
 #include "host/posix/path.h"
 
+#include <cstdint>
+
 #include "host/ascii.h"
 #include "host/wildcard.h"
 
@@ -71,6 +73,7 @@ bool split_host_path(const std::string& path, HostPath& out) {
   size_t begin;
   if (!path_start(path, begin, out.literal)) return false;
   out.directoryOnly = false;
+  out.storedFrom = SIZE_MAX;
   if (begin == path.size()) {  // empty, or a drive prefix alone
     if (begin == 0) return false;
     out.dirs.clear();
@@ -89,10 +92,13 @@ bool split_host_path(const std::string& path, HostPath& out) {
   return true;
 }
 
-bool split_host_entry(const std::string& dir, const std::string& name, HostPath& out) {
+bool split_host_entry(const std::string& dir, const std::vector<std::string>& below, const std::string& name,
+                      HostPath& out) {
   size_t begin;
   if (name.empty() || !path_start(dir, begin, out.literal)) return false;
   if (!split_components(dir, begin, dir.size(), out)) return false;
+  out.storedFrom = out.dirs.size();
+  out.dirs.insert(out.dirs.end(), below.begin(), below.end());
   out.directoryOnly = false;
   out.last = name;
   return true;
@@ -116,9 +122,9 @@ bool windows_reading(const std::string& component, bool last, std::string& out) 
 
 bool spelled_parent(const HostPath& path, std::string& out) {
   out = path.absolute ? "/" : "";
-  for (const std::string& component : path.dirs) {
-    if (has_wildcard(component)) return false;
-    append_component(out, component);
+  for (size_t i = 0; i < path.dirs.size(); ++i) {
+    if (i < path.storedFrom && has_wildcard(path.dirs[i])) return false;
+    append_component(out, path.dirs[i]);
   }
   if (out.empty()) out = ".";
   return true;

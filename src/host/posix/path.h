@@ -19,6 +19,8 @@ struct HostPath {
   bool literal;                   // from `\\?\`: components as they stand only
   bool directoryOnly;             // ended in a separator: names a directory only
   std::vector<std::string> dirs;  // directory components, in order
+  size_t storedFrom;              // dirs from here on are stored names: a
+                                  // wildcard in one is part of its name
   std::string last;               // the final component, never empty
 };
 
@@ -28,10 +30,12 @@ struct HostPath {
 bool split_host_path(const std::string& path, HostPath& out);
 
 // Splits the directory `dir` (empty, a drive prefix, or a path that may end
-// in a separator) into `out`, and makes `name` the last component as it
+// in a separator) into `out`, adds the stored names `below` as directory
+// components as they stand, and makes `name` the last component as it
 // stands, whatever it holds. False for an empty name, or a directory that
 // names nothing.
-bool split_host_entry(const std::string& dir, const std::string& name, HostPath& out);
+bool split_host_entry(const std::string& dir, const std::vector<std::string>& below, const std::string& name,
+                      HostPath& out);
 
 bool is_dot_or_dot_dot(std::string_view component);
 
@@ -42,8 +46,8 @@ bool is_dot_or_dot_dot(std::string_view component);
 bool windows_reading(const std::string& component, bool last, std::string& out);
 
 // The POSIX path of the directory that `path.dirs` spell, each component as
-// written; "." for none. False when a component holds a wildcard, which
-// names no directory.
+// written; "." for none. False when a typed component holds a wildcard,
+// which names no directory.
 bool spelled_parent(const HostPath& path, std::string& out);
 
 // Appends one component to a POSIX path that is empty, "/" or a path.

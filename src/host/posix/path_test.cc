@@ -35,31 +35,35 @@ TEST(PosixPath, SpelledParent) {
   }
 }
 
-// A directory and a name given apart: the directory is split, the name is
-// taken whole, whatever it holds.
+// A directory, stored names below it and a name given apart: the directory
+// is split, each stored name and the name are taken whole, whatever they
+// hold.
 TEST(PosixPath, SplitEntry) {
   const struct {
     const char* dir;
+    std::vector<std::string> below;
     const char* name;
     bool absolute;
     std::vector<std::string> dirs;
   } rows[] = {
-      {"work\\", "notes.txt", false, {"work"}},
-      {"", "back\\slash", false, {}},
-      {"c:", "c:x", false, {}},
-      {"Z:\\tmp\\", "a*b", true, {"tmp"}},
-      {"a\\\\b/", "x.", false, {"a", "b"}},
-      {"\\", "n", true, {}},
+      {"work\\", {}, "notes.txt", false, {"work"}},
+      {"", {}, "back\\slash", false, {}},
+      {"c:", {}, "c:x", false, {}},
+      {"Z:\\tmp\\", {}, "a*b", true, {"tmp"}},
+      {"a\\\\b/", {}, "x.", false, {"a", "b"}},
+      {"\\", {}, "n", true, {}},
+      {"w\\..\\work\\", {"a\\b", "x*", ".."}, "n", false, {"work", "a\\b", "x*", ".."}},
   };
   for (const auto& row : rows) {
     HostPath path;
-    ASSERT_TRUE(split_host_entry(row.dir, row.name, path)) << row.dir;
+    ASSERT_TRUE(split_host_entry(row.dir, row.below, row.name, path)) << row.dir;
     EXPECT_EQ(path.absolute, row.absolute) << row.dir;
     EXPECT_EQ(path.dirs, row.dirs) << row.dir;
+    EXPECT_EQ(path.storedFrom, row.dirs.size() - row.below.size()) << row.dir;
     EXPECT_EQ(path.last, row.name) << row.dir;
   }
   HostPath path;
-  EXPECT_FALSE(split_host_entry("work\\", "", path));
+  EXPECT_FALSE(split_host_entry("work\\", {}, "", path));
 }
 
 struct SplitRow {

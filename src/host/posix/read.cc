@@ -1,7 +1,6 @@
 // Reading files for comparison on POSIX: read(2) on the descriptor straight
 // into the comparison's buffers, and advice to the kernel when a batch's
-// files must come from the disk. Also the program's argument words and its
-// text output.
+// files must come from the disk.
 //
 // Only what a lookup found to be a regular file is opened, through the path
 // with stored names that the lookup gave (FindEntry::location).
@@ -129,18 +128,4 @@ void advise_reading(const std::vector<FindEntry>& entries) {
     opened.push_back(fd);
   }
   for (const int fd : opened) close(fd);
-}
-
-// ----- The console ---------------------------------------------------------------
-
-std::vector<std::string> argument_words(int argc, char** argv) {
-  return std::vector<std::string>(argv, argv + argc);
-}
-
-void prepare_output() {
-  if (isatty(STDOUT_FILENO)) setvbuf(stdout, nullptr, _IONBF, 0);
-}
-
-bool write_text(FILE* stream, const std::string& text) {
-  return fwrite(text.data(), 1, text.size(), stream) == text.size() && !ferror(stream);
 }

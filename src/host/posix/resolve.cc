@@ -135,9 +135,13 @@ int walk_to_parent(const HostPath& path, Walk& walk) {
   struct stat st;
   std::shared_ptr<const Listing> used;
   bool passedOver = false;
-  for (const std::string& component : path.dirs) {
+  for (size_t i = 0; i < path.dirs.size(); ++i) {
+    const std::string& component = path.dirs[i];
     if (fd < 0) return -1;
-    bool found = !has_wildcard(component) && pick_in(fd, component, WANT_DIRECTORY, stored, st, used, passedOver);
+    // A typed component holding a wildcard names no directory; a stored
+    // name holds what it holds.
+    bool found = (i >= path.storedFrom || !has_wildcard(component)) &&
+                 pick_in(fd, component, WANT_DIRECTORY, stored, st, used, passedOver);
     if (!found && !path.literal && windows_reading(component, false, windowsName) &&
         pick_in(fd, windowsName, WANT_DIRECTORY, stored, st, used, passedOver)) {
       found = true;

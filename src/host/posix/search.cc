@@ -26,13 +26,14 @@ struct FindSearch {
   std::shared_ptr<const Listing> listing;
   std::string pattern;
   std::u16string patternUnits;  // for names beyond ASCII
+  bool everyDirectory;          // directories whatever their names (a folder's listing)
   size_t next;
 };
 
 namespace {
 
 // Every search for a plain name: it gave its one entry and holds nothing.
-FindSearch singleSearch = {-1, std::string(), nullptr, std::string(), std::u16string(), 0};
+FindSearch singleSearch = {-1, std::string(), nullptr, std::string(), std::u16string(), false, 0};
 
 void fill_entry(const struct stat& st, FindEntry& entry) {
   const bool directory = S_ISDIR(st.st_mode);
@@ -56,8 +57,15 @@ bool listed_as_other(unsigned char type) {
   return type != DT_REG && type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN;
 }
 
-// The next entry that matches, as the listing types it; links and untyped
-// entries are stat'ed.
+// Whether `search` gives an entry of this name that is a directory or not:
+// a folder's listing gives every directory.
+bool takes(const FindSearch& search, bool directory, std::string_view name) {
+  return (directory && search.everyDirectory) || matches(search, name);
+}
+
+// The next entry that the search gives, as the listing types it; links and
+// untyped entries are stat'ed. A folder's listing marks the links to
+// directories, which a walk does not enter.
 bool advance(FindSearch* search, FindEntry& entry) {
   if (!search->listing) return false;
   const Listing& listing = *search->listing;
@@ -67,16 +75,23 @@ bool advance(FindSearch* search, FindEntry& entry) {
     const unsigned char type = listing.entries[index].type;
     if (listed_as_other(type)) continue;
     const std::string_view name = listing.name(index);
-    if (!matches(*search, name)) continue;
     if (type == DT_REG || type == DT_DIR) {
+      if (!takes(*search, type == DT_DIR, name)) continue;
       entry.attributes = type == DT_DIR ? ATTRIBUTE_DIRECTORY : 0;
       entry.size = 0;
       entry.writeTime = TIME_UNKNOWN;
-    } else if (fstatat(search->dirfd, listing.c_name(index), &st, 0) != 0 ||
-               (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
-      continue;
     } else {
+      if (!search->everyDirectory && !matches(*search, name)) continue;
+      if (fstatat(search->dirfd, listing.c_name(index), &st, 0) != 0 ||
+          (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) || !takes(*search, S_ISDIR(st.st_mode), name)) {
+        continue;
+      }
       fill_entry(st, entry);
+      struct stat own;
+      if (type == DT_LNK || (search->everyDirectory && fstatat(search->dirfd, listing.c_name(index), &own,
+                                                                AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode))) {
+        entry.attributes |= ATTRIBUTE_LINK;
+      }
     }
     entry.name.assign(name);
     entry.location.assign(search->real);
@@ -96,28 +111,62 @@ bool find_resolved(const HostPath& path, FindEntry& entry) {
 
 }  // namespace
 
-bool find_file(const std::string& dir, const std::string& name, FindEntry& entry) {
+bool find_in(const Folder& folder, const std::string& name, FindEntry& entry) {
   static HostPath path;
   // No POSIX name holds a `/`: such a name names nothing.
-  if (name.find('/') != std::string::npos || !split_host_entry(dir, name, path)) return false;
+  if (name.find('/') != std::string::npos || !split_host_entry(folder.dir, folder.below, name, path)) return false;
   return find_resolved(path, entry);
 }
+
+bool find_file(const std::string& dir, const std::string& name, FindEntry& entry) {
+  static Folder folder;
+  folder.dir = dir;
+  return find_in(folder, name, entry);
+}
+
+namespace {
+
+// Opens the listing of the directory that holds `path.last` for the
+// pattern `pattern`; nullptr when it cannot be read.
+FindSearch* open_search(const HostPath& path, const std::string& pattern, bool withDirectories) {
+  std::string real;
+  const int dirfd = open_parent_directory(path, real);
+  if (dirfd < 0) return nullptr;
+  FindSearch* search = new FindSearch{dirfd, std::move(real), listing_of(dirfd), pattern, folded_units(pattern),
+                                      withDirectories, 0};
+  if (!search->listing) {
+    find_close(search);
+    return nullptr;
+  }
+  return search;
+}
+
+}  // namespace
 
 FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
   HostPath path;
   if (!split_host_path(pattern, path)) return nullptr;
   if (!has_wildcard(path.last)) return find_resolved(path, entry) ? &singleSearch : nullptr;
   if (path.directoryOnly) return nullptr;  // a pattern names no directory
-  std::string real;
-  const int dirfd = open_parent_directory(path, real);
-  if (dirfd < 0) return nullptr;
-  FindSearch* search =
-      new FindSearch{dirfd, std::move(real), listing_of(dirfd), path.last, folded_units(path.last), 0};
-  if (!search->listing || !advance(search, entry)) {
+  FindSearch* search = open_search(path, path.last, false);
+  if (search && !advance(search, entry)) {
     find_close(search);
     return nullptr;
   }
   return search;
+}
+
+bool list_folder(const Folder& folder, const std::string& pattern, FindSearch*& search, FindEntry& entry) {
+  HostPath path;
+  search = nullptr;
+  if (!split_host_entry(folder.dir, folder.below, "*", path)) return false;
+  search = open_search(path, pattern, true);
+  if (!search) return false;
+  if (!advance(search, entry)) {
+    find_close(search);
+    search = nullptr;
+  }
+  return true;
 }
 
 bool find_next(FindSearch* search, FindEntry& entry) { return advance(search, entry); }

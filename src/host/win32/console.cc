@@ -41,6 +41,32 @@ bool write_console(HANDLE console, const std::string& text) {
   return true;
 }
 
+// The length in characters of the status line that stands, for erasing
+// it with blanks; read by the console's Ctrl-C handler.
+volatile LONG statusLength = 0;
+
+HANDLE error_console() {
+  static const HANDLE console = console_of(stderr);
+  return console;
+}
+
+void erase_on_console() {
+  const HANDLE console = error_console();
+  const LONG length = statusLength;
+  if (!console || length == 0) return;
+  const std::wstring blank = L"\r" + std::wstring(static_cast<size_t>(length), L' ') + L"\r";
+  DWORD written = 0;
+  WriteConsoleW(console, blank.data(), static_cast<DWORD>(blank.size()), &written, nullptr);
+  statusLength = 0;
+}
+
+// Erases the status line on Ctrl-C or Ctrl-Break; the default handler then
+// ends the program.
+BOOL WINAPI erase_on_interrupt(DWORD) {
+  erase_on_console();
+  return FALSE;
+}
+
 }  // namespace
 
 void prepare_output() {
@@ -72,3 +98,28 @@ std::vector<std::string> argument_words(int argc, char** argv) {
   for (int i = 0; i < count; ++i) from_wide(words[i], utf8[i]);
   return utf8;
 }
+
+bool error_is_terminal() { return error_console() != nullptr; }
+
+int terminal_columns() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  const HANDLE console = error_console();
+  if (!console || !GetConsoleScreenBufferInfo(console, &info)) return 80;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  return columns > 0 ? columns : 80;
+}
+
+void show_status(const std::string& line) {
+  static bool handlerSet = false;
+  if (!handlerSet) {
+    SetConsoleCtrlHandler(erase_on_interrupt, TRUE);
+    handlerSet = true;
+  }
+  erase_on_console();
+  const std::wstring wide = to_wide(line);
+  DWORD written = 0;
+  WriteConsoleW(error_console(), (L"\r" + wide).data(), static_cast<DWORD>(wide.size() + 1), &written, nullptr);
+  statusLength = static_cast<LONG>(wide.size());
+}
+
+void erase_status() { erase_on_console(); }

@@ -32,12 +32,13 @@ struct FindSearch {
   std::string pattern;      // the last component, for the program's matcher
   std::u16string units;     // the same, folded, for names beyond ASCII
   std::string literalDir;   // the directory as an absolute `\\?\` path, UTF-8
+  bool everyDirectory;      // directories whatever their names (a folder's listing)
 };
 
 namespace {
 
 // Every search for a plain name: it gave its one entry and holds nothing.
-FindSearch singleSearch = {nullptr, std::string(), std::u16string(), std::string()};
+FindSearch singleSearch = {nullptr, std::string(), std::u16string(), std::string(), false};
 
 // Whole seconds since 1970 (UTC) from a FILETIME, which counts 100 ns ticks
 // since 1601; TIME_UNKNOWN for a zero time, which the host gives when it
@@ -152,11 +153,39 @@ bool next_match(FindSearch* search, WIN32_FIND_DATAW& data, bool first, FindEntr
     // A name that UTF-8 cannot carry exactly is still listed: its lookup
     // then fails, and the pair is reported, not skipped.
     from_wide(data.cFileName, name);
-    if (!matches(*search, name)) continue;
+    const bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!(directory && search->everyDirectory) && !matches(*search, name)) continue;
     fill_entry(data, name, search->literalDir + name, entry);
     return true;
   } while (FindNextFileW(search->handle, &data));
   return false;
+}
+
+// Lists the literal directory `dir` for `pattern` into `search`, with its
+// first entry; nullptr when it gives none. False when it cannot be listed.
+bool open_listing(const std::wstring& dir, const std::string& pattern, bool everyDirectory, FindSearch*& search,
+                  FindEntry& entry) {
+  search = nullptr;
+  if (dir.empty()) return false;
+  WIN32_FIND_DATAW data;
+  const HANDLE handle = find_first_wide(dir + L"*", data, FIND_FIRST_EX_LARGE_FETCH);
+  if (handle == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;  // an empty root
+  std::string literalDir;
+  from_wide(dir.c_str(), literalDir);
+  search = new FindSearch{handle, pattern, folded_units(pattern), literalDir, everyDirectory};
+  if (!next_match(search, data, true, entry)) {
+    find_close(search);
+    search = nullptr;
+  }
+  return true;
+}
+
+// The literal directory of `folder`, ending in `\`.
+std::wstring folder_directory(const Folder& folder) {
+  std::wstring dir = literal_directory(folder.dir);
+  if (dir.empty()) return dir;
+  for (const std::string& name : folder.below) dir += to_wide(name) + L"\\";
+  return dir;
 }
 
 }  // namespace
@@ -182,17 +211,8 @@ FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
     fill_entry(data, name, directory_of(path) + name, entry);
     return &singleSearch;
   }
-  const std::wstring& dir = literal_directory(pattern.substr(0, start));
-  if (dir.empty()) return nullptr;
-  const HANDLE handle = find_first_wide(dir + L"*", data, FIND_FIRST_EX_LARGE_FETCH);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  std::string literalDir;
-  from_wide(dir.c_str(), literalDir);
-  FindSearch* search = new FindSearch{handle, last, folded_units(last), literalDir};
-  if (!next_match(search, data, true, entry)) {
-    find_close(search);
-    return nullptr;
-  }
+  FindSearch* search = nullptr;
+  open_listing(literal_directory(pattern.substr(0, start)), last, false, search, entry);
   return search;
 }
 
@@ -207,14 +227,24 @@ void find_close(FindSearch* search) {
   delete search;
 }
 
+bool list_folder(const Folder& folder, const std::string& pattern, FindSearch*& search, FindEntry& entry) {
+  return open_listing(folder_directory(folder), pattern, true, search, entry);
+}
+
 bool find_file(const std::string& dir, const std::string& name, FindEntry& entry) {
+  static Folder folder;
+  folder.dir = dir;
+  return find_in(folder, name, entry);
+}
+
+bool find_in(const Folder& folder, const std::string& name, FindEntry& entry) {
   // No Windows name holds a separator, a colon or a wildcard (`<`, `>` and
   // `"` are wildcards to the search too): such a name names nothing.
   if (name.empty() || name.find_first_of("\\/:*?<>\"|") != std::string::npos) return false;
-  const std::wstring& literalDir = literal_directory(dir);
+  const std::wstring literalDir = folder.below.empty() ? literal_directory(folder.dir) : folder_directory(folder);
   if (literalDir.empty()) return false;
   if (look_up_as(literalDir + to_wide(name), name, entry)) return true;
-  if (is_literal(dir)) return false;
+  if (is_literal(folder.dir)) return false;
   // Only after the name as it stands found nothing is it read as Windows
   // reads it, without its trailing dots and blanks: otherwise `a ` would be
   // read as `a`, another file.

@@ -1,0 +1,41 @@
+// The progress of a long run, on a terminal only: one status line on
+// standard error (folders and files compared, bytes read, the current
+// folder), refreshed a few times a second between pairs and erased before
+// anything else is written, and a summary line at the end. Redirected or
+// piped, and at display level 0, nothing of it is written, so that both
+// streams hold what they would hold without a terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "compare/compare.h"
+
+// What the run has met so far.
+struct Progress {
+  unsigned long folders;   // folders whose files were compared
+  unsigned long pairs;     // pairs compared
+  unsigned long differed;  // pairs that differed in size, bytes or time
+  unsigned long missing;   // pairs whose copy (or source) was not found
+  unsigned long links;     // links to folders not walked
+  uint64_t bytes;          // bytes read from both sides
+};
+
+extern Progress progress;
+
+// Starts showing progress, when standard error is a terminal and the display
+// level is not 0.
+void start_progress();
+
+// A folder's files are being compared; `printed` names it.
+void progress_folder(const std::string& printed);
+
+// A pair was compared with `outcome`, and `bytes` more were read; refreshes
+// the status line when it is due.
+void progress_pair(Outcome outcome, uint64_t bytes);
+
+// Erases the status line before something else is written to the terminal.
+void progress_pause();
+
+// Erases the status line for good and writes the summary line.
+void end_progress();

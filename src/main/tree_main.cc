@@ -1,0 +1,23 @@
+// kestro-tree: is every file of this tree faithfully copied there?
+#include <string>
+
+#include "cmdline/cmdline.h"
+#include "compare/compare.h"
+#include "host/host.h"
+#include "main/settings.h"
+#include "tree/tree.h"
+
+int main(int argc, char** argv) {
+  programName = "kestro-tree";
+  usageText = KESTRO_TREE_USAGE;
+  prepare_output();
+  std::string sourceText;
+  std::string destText;
+  parse_command_words(argument_words(argc, argv), sourceText, destText);
+  if (prepare_tree(sourceText, destText)) {
+    compare_tree();
+  } else {
+    compare_all();
+  }
+  exit_run(run_status());
+}

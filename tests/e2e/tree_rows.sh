@@ -1,0 +1,111 @@
+# The table of trees, read by run.sh after rows.sh: every row runs
+# kestro-tree. Rows are written as in rows.sh.
+
+TREE_USAGE=${USAGE/'usage:- kestro [-d#] [-h] [-t] file1 file2'/"usage:- kestro-tree [-d#] [-h] [-t] file1 file2
+        Compares file1's folder and every folder below it, walking
+        subfolders, with the same folders below file2."}
+row "tree: usage" "" 255 '' "$TREE_USAGE" -- photos
+row "tree: a bad switch" "" 255 '' "$TREE_USAGE" -- -d3 photos save
+
+# The shipped photos and their backup, which lacks the folder 2024 and two
+# files, and holds a damaged copy two folders down.
+PHOTOS="cp -r '$HERE/../../example/photos' '$HERE/../../example/photos-backup' ."
+row "tree: nested folders, every pair" "$PHOTOS" 1 "photos\\beach day.jpg - photos-backup\\beach day.jpg > OK
+photos\\bob's party.jpg - photos-backup\\bob's party.jpg > PHOTOS-BACKUP\\BOB'S PARTY.JPG NOT FOUND
+photos\\img_0100.jpg - photos-backup\\img_0100.jpg > OK
+photos\\Été 2022.jpg - photos-backup\\Été 2022.jpg > PHOTOS-BACKUP\\ÉTé 2022.JPG NOT FOUND
+photos\\2023\\img_0150.jpg - photos-backup\\2023\\img_0150.jpg > OK
+photos\\2023\\summer\\img_0200.jpg - photos-backup\\2023\\summer\\img_0200.jpg > ERROR
+photos\\2023\\summer\\img_0201.jpg - photos-backup\\2023\\summer\\img_0201.jpg > OK
+photos\\2024\\img_0300.jpg - photos-backup\\2024\\img_0300.jpg > PHOTOS-BACKUP\\2024\\IMG_0300.JPG NOT FOUND
+photos\\2024\\img_0301.jpg - photos-backup\\2024\\img_0301.jpg > PHOTOS-BACKUP\\2024\\IMG_0301.JPG NOT FOUND
+" '' -- photos 'photos-backup\'
+row "tree: nested folders, level 1" "$PHOTOS" 1 "photos\\bob's party.jpg - photos-backup\\bob's party.jpg > PHOTOS-BACKUP\\BOB'S PARTY.JPG NOT FOUND
+photos\\Été 2022.jpg - photos-backup\\Été 2022.jpg > PHOTOS-BACKUP\\ÉTé 2022.JPG NOT FOUND
+photos\\2023\\summer\\img_0200.jpg - photos-backup\\2023\\summer\\img_0200.jpg > ERROR
+photos\\2024\\img_0300.jpg - photos-backup\\2024\\img_0300.jpg > PHOTOS-BACKUP\\2024\\IMG_0300.JPG NOT FOUND
+photos\\2024\\img_0301.jpg - photos-backup\\2024\\img_0301.jpg > PHOTOS-BACKUP\\2024\\IMG_0301.JPG NOT FOUND
+" '' -- -d1 photos photos-backup
+row "tree: list differing across folders" "$PHOTOS" 1 'photos\2023\summer\img_0200.jpg
+' '' -- -dd photos photos-backup
+row "tree: list missing across folders" "$PHOTOS" 1 "photos\\bob's party.jpg
+photos\\Été 2022.jpg
+photos\\2024\\img_0300.jpg
+photos\\2024\\img_0301.jpg
+" '' -- -dm photos photos-backup
+row "tree: list both across folders" "$PHOTOS" 1 "photos\\bob's party.jpg
+photos\\Été 2022.jpg
+photos\\2023\\summer\\img_0200.jpg
+photos\\2024\\img_0300.jpg
+photos\\2024\\img_0301.jpg
+" '' -- -d+ photos photos-backup
+row "tree: level 0" "$PHOTOS" 1 '' '' -- -d0 photos photos-backup
+row "tree: a pattern and a renaming destination" "$PHOTOS" 1 "photos\\bob's party.jpg - photos-backup\\bob's party.jpg > PHOTOS-BACKUP\\BOB'S PARTY.JPG NOT FOUND
+photos\\Été 2022.jpg - photos-backup\\Été 2022.jpg > PHOTOS-BACKUP\\ÉTé 2022.JPG NOT FOUND
+photos\\2023\\summer\\img_0200.jpg - photos-backup\\2023\\summer\\img_0200.jpg > ERROR
+photos\\2024\\img_0300.jpg - photos-backup\\2024\\img_0300.jpg > PHOTOS-BACKUP\\2024\\IMG_0300.JPG NOT FOUND
+photos\\2024\\img_0301.jpg - photos-backup\\2024\\img_0301.jpg > PHOTOS-BACKUP\\2024\\IMG_0301.JPG NOT FOUND
+" '' -- -d1 'photos\*.jpg' 'photos-backup\*.JPG'
+row "tree: a missing destination" "mk work/a 1; mk work/sub/deeper/b 2" 1 'work\a - nosuch\a > NOSUCH\A NOT FOUND
+work\sub\deeper\b - nosuch\sub\deeper\b > NOSUCH\SUB\DEEPER\B NOT FOUND
+' '' -- -d1 work nosuch
+
+# Folders whose names a command line would read as text.
+NAMES="mk 'work/Wedding, Anna & Ben/a.jpg' 1; mk 'save/wedding, anna & ben/A.JPG' 1
+    mk work/-dash/z 1; mk \"work/it's/q\" 1; mk \"save/it's/q\" 2; mk work/Été/e 1; mk save/ÉTÉ/e 1
+    mkdir -p work/empty work/only/deeper; mk work/only/deeper/f 1; mk save/only/deeper/f 1"
+row "tree: folder names with commas, blanks, quotes and dashes" "$NAMES" 1 "work\\-dash\\z - save\\-dash\\z > SAVE\\-DASH\\Z NOT FOUND
+work\\it's\\q - save\\it's\\q > ERROR
+work\\only\\deeper\\f - save\\only\\deeper\\f > OK
+work\\wedding, anna & ben\\a.jpg - save\\wedding, anna & ben\\a.jpg > OK
+work\\Été\\e - save\\Été\\e > OK
+" '' -- work save
+posix_only "names holding \\, \" or * exist only on POSIX"
+row "tree: folder names that no Windows name holds" "mk 'work/a\\b/x' 1; mk work/a/b/x 22; mk 'save/a\\b/x' 1
+    mk save/a/b/x 22; mk 'work/b*/y' 1; mk work/b 0; mk save/b 0; mk 'save/b*/y' 9
+    mk 'work/trip \"best\"/c' 1; mk 'save/trip \"best\"/c' 1" 1 'work\b - save\b > OK
+work\a\b\x - save\a\b\x > OK
+work\a\b\x - save\a\b\x > OK
+work\b*\y - save\b*\y > ERROR
+work\trip "best"\c - save\trip "best"\c > OK
+' '' -- work save
+
+row "tree: a folder of only subfolders" "mkdir -p work/one/empty; mk work/one/two/f 1; mk save/one/two/f 1" 0 'work\one\two\f - save\one\two\f > OK
+' '' -- work save
+row "tree: no file in the whole tree" "mkdir -p work/one/two save" 254 '' 'kestro-tree: no files found for "work\*.*"
+' -- work save
+row "tree: no file that the pattern selects" "mk work/one/a.txt 1" 254 '' 'kestro-tree: no files found for "work\*.jpg"
+' -- 'work\*.jpg' save
+row "tree: an item naming one file is compared alone" "mk work/a 1; mk work/sub/a 2; mk save/a 1" 0 'work\a - save\a > OK
+' '' -- 'work\a' save
+row "tree: an item naming nothing walks nothing" "mk a.txt 1; mk sub/nosuch.txt 1" 254 '' 'kestro-tree: no files found for "nosuch.*"
+' -- nosuch save
+
+# -d0 stops at the first difference anywhere: the read failure in a later
+# folder is never reached.
+posix_only "reads /proc"
+row "tree: level 0 stops in a subfolder" "mk work/a 1; mk save/a 1; mk work/b/x 1; mk save/b/x 2
+    mkdir -p work/c save/c; ln -s /proc/version work/c/p; mk save/c/p" 1 '' '' -- -d0 work save
+posix_only "reads /proc"
+row "tree: a read failure in the middle of the tree" "mk work/a/1 x; mk save/a/1 x; mkdir -p work/b save/b
+    ln -s /proc/version work/b/p; mk save/b/p; mk work/c/3 x; mk save/c/3 y" 255 'work\a\1 - save\a\1 > OK
+work\b\p - save\b\p > work\b\p - save\b\p > FILE READ ERROR
+work\c\3 - save\c\3 > ERROR
+' '' -- work save
+posix_only "reads /proc"
+row "tree: level 0 after a read failure" "mkdir -p work/b save/b; ln -s /proc/version work/b/p; mk save/b/p
+    mk work/c/3 x; mk save/c/3 y" 255 'work\b\p - save\b\p > FILE READ ERROR
+' '' -- -d0 work save
+posix_only "symbolic links"
+row "tree: a link to a folder is named and not walked" "mk real/x 1; mkdir -p work save; ln -s ../real work/old
+    mk work/a 1; mk save/a 1; ln -s ../real/x work/lf; mk save/lf 1" 0 'work\a - save\a > OK
+work\lf - save\lf > OK
+' 'kestro-tree: not walking the link "work\old"
+' -- work save
+posix_only "folder permissions"
+as_other_user
+row "tree: a folder that cannot be listed" "mk work/a 1; mk save/a 1; mk work/private/b 1; mk work/z/c 1; mk save/z/c 1
+    chmod 000 work/private" 255 'work\a - save\a > OK
+work\z\c - save\z\c > OK
+' 'kestro-tree: cannot list "work\private"
+' -- work save
