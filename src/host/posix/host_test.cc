@@ -189,15 +189,30 @@ TEST(PosixSearch, RememberedListingsStayTrue) {
   write_file("dir/Stays.txt", "s");
   write_file("Save/a", "a");
   write_file("t/save/a", "read as Windows reads it");
+  write_file("v/save/a", "read as Windows reads it");
+  make_dir("x");
+  ASSERT_EQ(symlink("../x/target", "v/SAVE."), 0);  // dangling for now
   sleep(3);
   FindEntry entry = {};
   for (int lookup = 0; lookup < 2; ++lookup) {
     ASSERT_TRUE(find_file("T\\SAVE.\\", "a", entry));
     EXPECT_EQ(entry.location, "t/save/a");
   }
+  // A literal path reads no name as Windows does, remembered or not.
+  std::string absolute = "c:" + scratch.path.string() + "/T/SAVE./";
+  for (char& c : absolute) c = c == '/' ? '\\' : c;
+  ASSERT_TRUE(find_file(absolute, "a", entry));
+  EXPECT_FALSE(find_file("\\\\?\\" + absolute, "a", entry));
   write_file("t/SAVE./a", "as typed");
   ASSERT_TRUE(find_file("T\\SAVE.\\", "a", entry));
   EXPECT_EQ(entry.location, "t/SAVE./a");
+  // SAVE. was listed, though it led nowhere: the folder read without its
+  // dot is not remembered, and SAVE. is the folder once it leads to one.
+  ASSERT_TRUE(find_file("V\\SAVE.\\", "a", entry));
+  EXPECT_EQ(entry.location, "v/save/a");
+  write_file("x/target/a", "as typed");
+  ASSERT_TRUE(find_file("V\\SAVE.\\", "a", entry));
+  EXPECT_EQ(entry.location, "v/SAVE./a");
 
   EXPECT_EQ(look_up("dir\\gone.txt"), "Gone.txt");
   EXPECT_EQ(look_up("dir\\stays.txt"), "Stays.txt");
@@ -357,20 +372,24 @@ TEST(PosixSearch, FindFileTakesTheNameAsItIs) {
 // name added within the same clock tick leaves the directory's times as
 // they were. A search reads such a directory anew every time; a lookup
 // takes its listing again only at the bounded rate (host/posix/listing.h),
-// and sees every name once that has run out.
+// here once it is a second old, and then sees every name.
 TEST(PosixSearch, UnsettledListingsAreReadAgain) {
   ScratchDir scratch;
   write_file("dir/First.txt", "1");
+  // More names than the lookups below, so that only the listing's age
+  // makes it due.
+  for (int i = 0; i < 100; ++i) write_file("dir/Old" + std::to_string(i), "o");
   std::vector<std::string> added;
   for (int i = 0; i < 20; ++i) {
     added.push_back("Added" + std::to_string(i) + ".txt");
     write_file("dir/" + added.back(), "x");
-    const std::vector<std::string> listed = search_all("dir\\*");
-    EXPECT_EQ(std::count(listed.begin(), listed.end(), added.back()), 1) << added.back();
+    EXPECT_EQ(look_up("dir\\first.txt"), "First.txt");
     EXPECT_EQ(look_up("dir\\" + added.back()), added.back());
   }
-  sleep(REREAD_AFTER_SECONDS);
+  usleep((REREAD_AFTER_SECONDS * 1000 + 100) * 1000);
   for (const std::string& name : added) EXPECT_EQ(look_up("dir\\a" + name.substr(1)), name);
+  const std::vector<std::string> listed = search_all("dir\\*");
+  EXPECT_EQ(listed.size(), added.size() + 101);
 }
 
 TEST(PosixOpen, OnlyRegularFilesOpen) {

@@ -18,10 +18,14 @@
 // served as many lookups as it has entries or is REREAD_AFTER old: a folder
 // that keeps changing is then read at a bounded rate, not once a lookup,
 // and lookups stay linear in the number of files. What that may cost: a
-// name created in another case after its folder was listed can be missed for
-// that while. It never costs more: a lookup tries the name as given before
-// any listing (so a name as stored is never missed), and each name chosen
-// from a listing is confirmed by a lookup of that name.
+// name created in another case after its folder was listed can be missed
+// for that while, or passed over for one of its name in another case that
+// was there before. It never costs more: a lookup tries the name as given
+// before any listing (so a name as stored is never missed), and each name
+// chosen from a listing is confirmed by a lookup of that name, so nothing
+// that is not there is ever found. A directory is known by its device and
+// inode: one removed and made anew in that while, with the inode of the
+// old, is served the old one's listing on the same terms.
 #pragma once
 
 #include <sys/stat.h>

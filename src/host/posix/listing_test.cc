@@ -52,7 +52,7 @@ TEST(Listing, UntrustedListingsServeLookupsAtABoundedRate) {
   const std::shared_ptr<const Listing> young = listing_for_lookup(dirStat, AT_FDCWD, "d", current);
   EXPECT_EQ(young, searched);
   EXPECT_FALSE(current);
-  sleep(REREAD_AFTER_SECONDS);
+  usleep((REREAD_AFTER_SECONDS * 1000 + 100) * 1000);
   EXPECT_NE(listing_for_lookup(dirStat, AT_FDCWD, "d", current), young);
   EXPECT_TRUE(current);
 }

@@ -146,10 +146,13 @@ int walk_to_parent(const HostPath& path, Walk& walk) {
         pick_in(fd, windowsName, WANT_DIRECTORY, stored, st, used, passedOver)) {
       found = true;
       // The choice rests on the name as spelled being absent, which the
-      // folder's listing vouches for while it is trusted, when it lists
-      // nothing of that name.
-      if (!used) used = listing_of(fd);
-      if (!used || first_with_key(*used, fold_key(component)) != used->entries.size()) walk.unvouched = true;
+      // folder's listing vouches for while it is trusted, when it shows the
+      // folder as it is and lists nothing of that name.
+      bool current = false;
+      used = listing_for_lookup(fd, current);
+      if (!used || !current || first_with_key(*used, fold_key(component)) != used->entries.size()) {
+        walk.unvouched = true;
+      }
     }
     if (found && passedOver) walk.unvouched = true;
     if (found && used) walk.folds.push_back(FoldedParent{walk.real.empty() ? "." : walk.real, used});
@@ -166,6 +169,7 @@ int walk_to_parent(const HostPath& path, Walk& walk) {
 
 struct FoldedDir {
   std::string spelled;  // the directory as the program spells it, as a POSIX path
+  bool literal;         // spelled in a `\\?\` path, where no name is read as Windows reads it
   std::string real;     // the same directory with its stored names
   std::vector<FoldedParent> folds;  // where `real` differs from `spelled`, and why
 };
@@ -173,21 +177,24 @@ struct FoldedDir {
 const size_t REMEMBERED = 4;
 std::vector<FoldedDir> foldedDirs;  // most recent first
 
-std::vector<FoldedDir>::iterator folded_dir(const std::string& spelled) {
+// The remembered directory spelled so, in a path literal or not: a
+// directory found by reading a name as Windows reads it is no answer for a
+// literal path, which reads no name so.
+std::vector<FoldedDir>::iterator folded_dir(const std::string& spelled, bool literal) {
   return std::find_if(foldedDirs.begin(), foldedDirs.end(),
-                      [&](const FoldedDir& dir) { return dir.spelled == spelled; });
+                      [&](const FoldedDir& dir) { return dir.spelled == spelled && dir.literal == literal; });
 }
 
 // Remembers a walk's directory, unless its choices rest on more than the
 // listings it kept.
-void remember_folded(const std::string& spelled, Walk& walk) {
+void remember_folded(const std::string& spelled, bool literal, Walk& walk) {
   if (spelled.size() >= PATH_MAX || walk.unvouched) return;
   for (const FoldedParent& fold : walk.folds) {
     if (!fold.listing->settled) return;  // never trusted: not worth keeping
   }
-  const auto known = folded_dir(spelled);
+  const auto known = folded_dir(spelled, literal);
   if (known != foldedDirs.end()) foldedDirs.erase(known);
-  foldedDirs.insert(foldedDirs.begin(), FoldedDir{spelled, walk.real, std::move(walk.folds)});
+  foldedDirs.insert(foldedDirs.begin(), FoldedDir{spelled, literal, walk.real, std::move(walk.folds)});
   if (foldedDirs.size() > REMEMBERED) foldedDirs.pop_back();
 }
 
@@ -271,7 +278,7 @@ Direct try_direct(const std::string& spelled, const std::string& last, Wanted wa
 bool resolve_in_parent(const HostPath& path, const std::string& spelled, const std::string& last,
                        Resolved& out) {
   const Wanted wanted = wanted_last(path);
-  const auto memo = folded_dir(spelled);
+  const auto memo = folded_dir(spelled, path.literal);
   if (memo != foldedDirs.end()) {
     switch (look_up_in_folded(*memo, last, wanted, out)) {
       case MEMO_FOUND:
@@ -292,7 +299,7 @@ bool resolve_in_parent(const HostPath& path, const std::string& spelled, const s
   const bool found = pick_in(dirfd, last, wanted, stored, out.st, used, passedOver);
   close(dirfd);
   if (!found) return false;
-  if (stored != last || walk.real != spelled) remember_folded(spelled, walk);
+  if (stored != last || walk.real != spelled) remember_folded(spelled, path.literal, walk);
   out.real.swap(walk.real);
   append_component(out.real, stored);
   return true;
@@ -303,7 +310,7 @@ bool resolve_in_parent(const HostPath& path, const std::string& spelled, const s
 bool resolve(const HostPath& path, Resolved& out) {
   static std::string spelled;  // kept from lookup to lookup: no allocation
   if (!spelled_parent(path, spelled)) return false;
-  if (folded_dir(spelled) == foldedDirs.end()) {
+  if (folded_dir(spelled, path.literal) == foldedDirs.end()) {
     switch (try_direct(spelled, path.last, wanted_last(path), out)) {
       case DIRECT_FOUND:
         return true;

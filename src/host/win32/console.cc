@@ -90,7 +90,7 @@ std::vector<std::string> argument_words(int argc, char** argv) {
   wchar_t** environment = nullptr;
   int newMode = 0;
   std::vector<std::string> utf8;
-  if (__wgetmainargs(&count, &words, &environment, 0, &newMode) != 0 || !words) {
+  if (__wgetmainargs(&count, &words, &environment, 0, &newMode) < 0 || !words) {
     utf8.assign(argv, argv + argc);  // cannot happen once the program runs
     return utf8;
   }

@@ -21,7 +21,9 @@ std::wstring to_wide(const std::string& text);
 bool from_wide(const wchar_t* text, std::string& out);
 
 // Whether `path` begins with `\\?\`, which Windows takes literally: no
-// trailing dot or blank is dropped, no `.` or `..` read, no device found.
+// trailing dot or blank is dropped, no `.` or `..` read, and a device name
+// in a folder (`\\?\c:\x\NUL`) is a file's name. (`\\?\NUL` itself is the
+// device: what is opened must still be a disk file.)
 bool is_literal(const std::string& path);
 
 // Whether the last component of `path` names a device (NUL, CON, AUX, PRN,

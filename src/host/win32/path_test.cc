@@ -39,6 +39,9 @@ TEST(Win32Path, LiteralPath) {
   EXPECT_EQ(literal_path(""), L"");
   EXPECT_EQ(literal_path("nul"), L"");
   EXPECT_EQ(literal_path("work\\COM1.txt"), L"");
+  EXPECT_EQ(literal_path("\\\\.\\COM1"), L"");
+  EXPECT_EQ(literal_path("NUL:"), L"");
+  EXPECT_EQ(literal_path("\\\\.\\c:"), L"");
   const std::string deep(1000, 'd');
   const std::wstring literal = literal_path("work\\" + deep);
   const std::wstring end = L"\\work\\" + std::wstring(1000, L'd');
