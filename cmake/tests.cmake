@@ -77,12 +77,12 @@ if(NOT WIN32)
   add_test(NAME completion COMMAND bash ${CMAKE_SOURCE_DIR}/tests/completion.sh)
 endif()
 
-# The manual page renders without a single warning.
+# The manual pages render without a single warning.
 find_program(KESTRO_GROFF_LINT groff)
 if(KESTRO_GROFF_LINT)
   add_test(NAME manual-lint COMMAND bash -c
-    "out=$(\"$0\" -man -Tutf8 -ww -z \"$1\" 2>&1); [ -z \"$out\" ] || { echo \"$out\"; exit 1; }"
-    ${KESTRO_GROFF_LINT} ${CMAKE_SOURCE_DIR}/doc/kestro.1)
+    "for page in \"\${@:1}\"; do out=$(\"$0\" -man -Tutf8 -ww -z \"$page\" 2>&1); [ -z \"$out\" ] || { echo \"$page: $out\"; exit 1; }; done"
+    ${KESTRO_GROFF_LINT} ${CMAKE_SOURCE_DIR}/doc/kestro.1 ${CMAKE_SOURCE_DIR}/doc/kestro-tree.1)
 endif()
 
 # On a console, names beyond ASCII reach the terminal intact; kestro-tree

@@ -49,7 +49,7 @@ build() {
   local dir=$1
   shift
   mkdir -p "$dir"
-  if ! { cmake -S "$TOP" -B "$dir" "$@" && cmake --build "$dir" -j2; } >"$dir/build.log" 2>&1; then
+  if ! { cmake -S "$TOP" -B "$dir" "$@" && cmake --build "$dir" -j"$(nproc)"; } >"$dir/build.log" 2>&1; then
     tail -40 "$dir/build.log" >&2
     echo "build in $dir failed (log: $dir/build.log)" >&2
     return 1

@@ -21,7 +21,7 @@ offers() {
   shift 2
   COMP_LINE=$line
   COMP_POINT=${#line}
-  _kestro kestro "$word" ""
+  _kestro "${line%% *}" "$word" ""
   local got want
   got=$(printf '%s\n' "${COMPREPLY[@]}" | sort)
   want=$(printf '%s\n' "$@" | sort)
@@ -47,5 +47,12 @@ offers "kestro 'nothing" "nothing"
 offers "kestro -d" "-d" -d0 -d1 -d2 -dd -dm -d+
 offers "kestro /t" "/t" /t
 offers "kestro -d1 work 'sa" "sa" 'save\'
+# Paths typed the Linux way come back in kestro's spelling.
+mkdir -p home/photos
+offers "kestro home/pho" "home/pho" "'home\\photos\\'"
+offers "kestro 'home/pho" "home/pho" 'home\photos\'
+offers "kestro $dir/ho" "$dir/ho" "'${dir//\//\\}\\home\\'"
+HOME=$dir/home offers "kestro ~/ph" "~/ph" "'${dir//\//\\}\\home\\photos\\'"
+offers "kestro-tree wo" "wo" "'work\\'"
 echo "completion: $passed passed, $failed failed"
 [ "$failed" = 0 ]

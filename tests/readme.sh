@@ -65,6 +65,7 @@ run_posix_block() {
   dir=$(scratch "$n")
   mkdir -p "$ROOT/bin"
   ln -sf "$KESTRO" "$ROOT/bin/kestro"
+  [ -z "${KESTRO_TREE:-}" ] || ln -sf "$KESTRO_TREE" "$ROOT/bin/kestro-tree"
   # Each command in turn in one shell, its output followed by a marker; the
   # marker keeps the command's status for the next one ($?).
   local marker=$'\n''__s=$?; echo "@@end"; (exit $__s)'$'\n'
@@ -91,6 +92,7 @@ run_batch_block() {
   local n=$1 text=$2 dir
   dir=$(scratch "$n")
   cp "$KESTRO" "$dir/"
+  [ -z "${KESTRO_TREE:-}" ] || cp "$KESTRO_TREE" "$dir/"
   { echo "@echo off"; sed -n 's/^C:\\example> //p' <<<"$text"; } | sed 's/$/\r/' >"$dir/example.bat"
   local want got
   want=$(grep -v '^C:\\example> ' <<<"$text")
@@ -109,12 +111,14 @@ flush() {
   current=""
 }
 
-# The manual page as a reader sees it, in plain text.
-groff -man -Tutf8 -P-bcu "$TOP/doc/kestro.1" >"$ROOT/kestro.1.txt" 2>/dev/null ||
-  { echo "FAIL  the manual page could not be rendered"; failed=$((failed + 1)); }
-for document in README.md doc/kestro.1 doc/kestro-windows.txt; do
+# The manual pages as a reader sees them, in plain text.
+for page in kestro.1 kestro-tree.1; do
+  groff -man -Tutf8 -P-bcu "$TOP/doc/$page" >"$ROOT/$page.txt" 2>/dev/null ||
+    { echo "FAIL  the manual page $page could not be rendered"; failed=$((failed + 1)); }
+done
+for document in README.md doc/kestro.1 doc/kestro-tree.1 doc/kestro-windows.txt; do
   file=$TOP/$document
-  [ "$document" = doc/kestro.1 ] && file=$ROOT/kestro.1.txt
+  [[ $document == doc/*.1 ]] && file=$ROOT/$(basename "$document").txt
   while IFS= read -r line; do
     if [[ $line == '@@block '* ]]; then
       flush
