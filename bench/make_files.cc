@@ -2,9 +2,11 @@
 // SOURCE and identical copies in COPY. With "mixed", source names mix upper
 // and lower case and each copy stores its name with the case swapped; with
 // "kept", names like Photo_000001.JPG and notes-000002.txt are copied with
-// their case kept, as copy tools do.
+// their case kept, as copy tools do; with "tree", the files lie ten to a
+// folder in folders three levels deep (10 by 10 by COUNT / 1,000).
 //
-//   make_files SOURCE COPY COUNT lower|mixed|kept
+//   make_files SOURCE COPY COUNT lower|mixed|kept|tree
+#include <errno.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -12,6 +14,26 @@
 #include <string>
 
 namespace {
+
+// The folder below SOURCE or COPY that holds file `index`, with its trailing
+// `/`; empty but in a tree.
+std::string folder_of(unsigned long index, unsigned long count, const std::string& mode) {
+  if (mode != "tree") return "";
+  const unsigned long leaf = index / 10;
+  const unsigned long third = count / 1000 > 0 ? count / 1000 : 1;
+  char folder[64];
+  snprintf(folder, sizeof folder, "d%02lu/d%02lu/d%04lu/", leaf / (10 * third) % 10, leaf / third % 10, leaf % third);
+  return folder;
+}
+
+// Makes the folders of `path` below `root`, each once.
+bool make_folders(const std::string& root, const std::string& path) {
+  for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = root + "/" + path.substr(0, slash);
+    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
 
 std::string file_name(unsigned long index, const std::string& mode) {
   char name[32];
@@ -42,7 +64,7 @@ bool write_file(const std::string& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    fprintf(stderr, "usage: make_files SOURCE COPY COUNT lower|mixed|kept\n");
+    fprintf(stderr, "usage: make_files SOURCE COPY COUNT lower|mixed|kept|tree\n");
     return 2;
   }
   const std::string source = argv[1];
@@ -60,8 +82,9 @@ int main(int argc, char** argv) {
     state ^= state << 17;
     bytes.resize(1024 + state % (15 * 1024 + 1));
     for (size_t j = 0; j < bytes.size(); ++j) bytes[j] = static_cast<char>((state >> (j % 56)) + j);
-    const std::string name = file_name(i, mode);
-    if (!write_file(source + "/" + name, bytes) ||
+    const std::string folder = folder_of(i, count, mode);
+    const std::string name = folder + file_name(i, mode);
+    if (!make_folders(source, folder) || !make_folders(copy, folder) || !write_file(source + "/" + name, bytes) ||
         !write_file(copy + "/" + (swapped ? swap_case(name) : name), bytes)) {
       perror(name.c_str());
       return 1;
