@@ -109,3 +109,16 @@ row "tree: a folder that cannot be listed" "mk work/a 1; mk save/a 1; mk work/pr
 work\z\c - save\z\c > OK
 ' 'kestro-tree: cannot list "work\private"
 ' -- work save
+
+# A tree whose folders run past 259 and 1,000 characters, typed relative and
+# absolute; a difference is found at the bottom.
+DEEP_TREE=$(printf "/$LONG%.0s" $(seq 10))
+DEEP_PRINTED=${DEEP_TREE//\//\\}
+SHALLOW_PRINTED=$(printf "\\\\$LONG%.0s" $(seq 3))
+row "tree: folders past 1,000 characters" "mk work$DEEP_TREE/f x; mk save$DEEP_TREE/f y; mk work/$LONG/$LONG/$LONG/g 1" 1 \
+  "work$SHALLOW_PRINTED\\g - save$SHALLOW_PRINTED\\g > SAVE${SHALLOW_PRINTED^^}\\G NOT FOUND
+work$DEEP_PRINTED\\f - save$DEEP_PRINTED\\f > ERROR
+" '' -- -d1 work save
+row "tree: folders past 1,000 characters typed absolute" "mk work$DEEP_TREE/f x; mk save$DEEP_TREE/f y" 1 \
+  "@dir@\\work$DEEP_PRINTED\\f - @dir@\\save$DEEP_PRINTED\\f > ERROR
+" '' -- -d1 '@DIR@\work' '@DIR@\save'
