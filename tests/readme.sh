@@ -7,9 +7,13 @@
 # An example is an indented block whose first line begins with "$ " (a POSIX
 # shell command) or "C:\example> " (a line of a Windows batch file); a line
 # beginning with "> " continues the shell command before it; the other lines
-# up to the next command are what the command prints. POSIX blocks run on
-# the POSIX build, batch blocks on the Windows build (under KESTRO_RUNNER,
-# with KESTRO_PLATFORM=windows).
+# up to the next command are what the command prints. A script shown
+# without prompts, so that it pastes, is the indented block after a line
+# "<!-- bash script -->" (one shell script) or "<!-- batch file -->" (a
+# batch file to save), and what it prints is the indented block after the
+# next line "<!-- prints -->". POSIX blocks run on the POSIX build, batch
+# blocks on the Windows build (under KESTRO_RUNNER, with
+# KESTRO_PLATFORM=windows).
 #
 # The POSIX examples may name the folders /home/me/photos and
 # /media/me/usb/photos (with \ or /), and $HOME: each block gets its own
@@ -30,11 +34,25 @@ failed=0
 # without their indent.
 blocks() {
   awk '
+    function emit(line) {
+      if (kind == "bash") print (first ? "$ " : "> ") line
+      else if (kind == "batch") print "C:\\example> " line
+      else print line
+      first = 0
+    }
     inblock && substr($0, 1, length(indent)) == indent && $0 !~ /^ *$/ {
-      print substr($0, length(indent) + 1); next }
+      emit(substr($0, length(indent) + 1)); next }
     { inblock = 0 }
-    match($0, /^ +(\$ |C:\\example> )/) {
+    $0 == "<!-- bash script -->" { pending = "bash"; next }
+    $0 == "<!-- batch file -->" { pending = "batch"; next }
+    $0 == "<!-- prints -->" { pending = "prints"; next }
+    pending != "" && /^ +[^ ]/ {
       indent = $0; sub(/[^ ].*/, "", indent)
+      kind = pending; pending = ""; inblock = 1; first = 1
+      if (kind != "prints") { n++; print "@@block " n }
+      emit(substr($0, length(indent) + 1)); next }
+    match($0, /^ +(\$ |C:\\example> )/) {
+      indent = $0; sub(/[^ ].*/, "", indent); kind = "prompted"
       inblock = 1; n++; print "@@block " n; print substr($0, length(indent) + 1) }' "$1"
 }
 
