@@ -66,5 +66,18 @@ if [ -n "$shown" ]; then
   echo "at -d0, kestro-tree showed: $shown"
   failed=1
 fi
-[ $failed = 0 ] && echo "progress: shown on a terminal, and only there"
+# Ctrl-C erases the progress: a pair read from /proc for minutes is
+# interrupted while the line stands (POSIX only).
+if [ -z "${KESTRO_RUNNER:-}" ]; then
+  mkdir -p long/work long/save
+  ln -s /proc/self/pagemap long/work/p
+  ln -s /proc/self/pagemap long/save/p
+  raw=$(cd long && run "timeout -s INT 1 $(printf '%q' "$KESTRO_TREE") -d1 work save")
+  shown=$(printf '%s\n' "$raw" | screen)
+  if [ -n "$shown" ] || ! grep -q 'folder.*file.*MiB' <<<"$raw"; then
+    echo "after Ctrl-C, kestro-tree left on the terminal: $shown"
+    failed=1
+  fi
+fi
+[ $failed = 0 ] && echo "progress: shown on a terminal, and only there, and erased by Ctrl-C"
 exit $failed

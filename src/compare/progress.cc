@@ -53,6 +53,7 @@ void refresh() {
 }  // namespace
 
 void start_progress() {
+  prepare_status();
   shown = settings.displayLevel != 0 && error_is_terminal();
   started = Clock::now();
   nextRefresh = started;

@@ -126,14 +126,19 @@ bool write_text(FILE* stream, const std::string& text);
 // Whether standard error is a terminal (a console on Windows).
 bool error_is_terminal();
 
+// Readies the status line, once, at the start of a run that may show one,
+// whether standard error is a terminal or not: the run then makes the same
+// system calls either way, but for the status line's own writes. From then
+// on Ctrl-C (and the other signals that end a program from its terminal)
+// erases a status line that stands before the program ends.
+void prepare_status();
+
 // The width in columns of the terminal behind standard error; 80 when it
-// cannot be told.
+// cannot be told. Read again only after the terminal was resized.
 int terminal_columns();
 
 // Shows `line`, which must fit the terminal, as the status line on
-// standard error, in place of the one shown before. Ctrl-C (and the other
-// signals that end a program from its terminal) erases it before the
-// program ends.
+// standard error, in place of the one shown before.
 void show_status(const std::string& line);
 
 // Erases the status line, if one stands; before anything else is written.

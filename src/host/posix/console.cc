@@ -11,6 +11,12 @@ namespace {
 // Whether a status line stands on the terminal; read by the signal handler.
 volatile sig_atomic_t statusShown = 0;
 
+// Set when the terminal's size changed since its width was read.
+volatile sig_atomic_t resized = 1;
+int columns = 80;
+
+void note_resize(int) { resized = 1; }
+
 const char ERASE[] = "\r\033[K";
 
 // Erases the status line, then ends the process as the signal would.
@@ -39,17 +45,22 @@ bool write_text(FILE* stream, const std::string& text) {
 
 bool error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
+void prepare_status() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(signal, erase_and_end);
+  ::signal(SIGWINCH, note_resize);
+  terminal_columns();
+}
+
 int terminal_columns() {
-  winsize size;
-  return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+  if (resized) {
+    resized = 0;
+    winsize size;
+    columns = ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+  }
+  return columns;
 }
 
 void show_status(const std::string& line) {
-  static bool handlersSet = false;
-  if (!handlersSet) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(signal, erase_and_end);
-    handlersSet = true;
-  }
   write_text(stderr, "\r" + line + "\033[K");
   statusShown = 1;
 }

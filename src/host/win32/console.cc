@@ -109,12 +109,9 @@ int terminal_columns() {
   return columns > 0 ? columns : 80;
 }
 
+void prepare_status() { SetConsoleCtrlHandler(erase_on_interrupt, TRUE); }
+
 void show_status(const std::string& line) {
-  static bool handlerSet = false;
-  if (!handlerSet) {
-    SetConsoleCtrlHandler(erase_on_interrupt, TRUE);
-    handlerSet = true;
-  }
   erase_on_console();
   const std::wstring wide = to_wide(line);
   DWORD written = 0;
