@@ -35,6 +35,11 @@ std::string last_component(const std::string& text) {
 
 bool names_pattern(const std::string& text) { return has_wildcard(last_component(text)); }
 
+std::string as_folder(const std::string& text) {
+  if (text.empty() || text.back() == ':' || is_separator(text.back())) return text;
+  return text + '\\';
+}
+
 char split_file_spec(const std::string& text, const std::string& dirPattern,
                      const std::string& defaultExt, FileSpec& parts) {
   std::string work = text;
@@ -42,8 +47,7 @@ char split_file_spec(const std::string& text, const std::string& dirPattern,
   // its search finds first: folders such as `.git` or `2023` list before
   // most files, and would turn `work\*.*` into `work\*.*\*.*`.
   if (!names_pattern(work) && is_directory(work)) {
-    if (!work.empty() && work.back() != ':' && !is_separator(work.back())) work += '\\';
-    work += dirPattern;
+    work = as_folder(work) + dirPattern;
   }
   char drive = '\0';
   if (has_drive_letter(work)) {

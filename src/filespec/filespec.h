@@ -23,6 +23,10 @@ extern FileSpec destSpec;
 // an item is a pattern, never a directory.
 bool names_pattern(const std::string& text);
 
+// The folder item `text` ready for a name after it: with a `\` added, unless
+// it is empty or ends in a separator or a drive's colon.
+std::string as_folder(const std::string& text);
+
 // Whether the first entry that a search for `path` gives is a directory.
 bool is_directory(const std::string& path);
 

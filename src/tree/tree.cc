@@ -72,10 +72,6 @@ void walk(Folder& source, Folder& dest) {
   }
 }
 
-bool ends_in_separator(const std::string& text) {
-  return !text.empty() && (text.back() == '\\' || text.back() == '/' || text.back() == ':');
-}
-
 }  // namespace
 
 bool prepare_tree(const std::string& sourceText, const std::string& destText) {
@@ -87,7 +83,7 @@ bool prepare_tree(const std::string& sourceText, const std::string& destText) {
   // The destination is the copy's top folder, whether or not it exists,
   // unless its last component makes it a renaming pattern.
   if (!names_pattern(destText)) {
-    destSpec = FileSpec{ends_in_separator(destText) || destText.empty() ? destText : destText + "\\", "*", "*"};
+    destSpec = FileSpec{as_folder(destText), "*", "*"};
   }
   destTop = Folder{destSpec.dir, {}};
   return true;

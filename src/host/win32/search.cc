@@ -241,7 +241,7 @@ bool find_in(const Folder& folder, const std::string& name, FindEntry& entry) {
   // No Windows name holds a separator, a colon or a wildcard (`<`, `>` and
   // `"` are wildcards to the search too): such a name names nothing.
   if (name.empty() || name.find_first_of("\\/:*?<>\"|") != std::string::npos) return false;
-  const std::wstring literalDir = folder.below.empty() ? literal_directory(folder.dir) : folder_directory(folder);
+  const std::wstring literalDir = folder_directory(folder);
   if (literalDir.empty()) return false;
   if (look_up_as(literalDir + to_wide(name), name, entry)) return true;
   if (is_literal(folder.dir)) return false;
