@@ -66,6 +66,25 @@ if [ -n "$shown" ]; then
   echo "at -d0, kestro-tree showed: $shown"
   failed=1
 fi
+# A message stands on the terminal where the walk met its cause: after the
+# pairs listed before it, before those listed after it (POSIX only: links).
+if [ -z "${KESTRO_RUNNER:-}" ]; then
+  mkdir -p order/work/l order/save
+  printf 1 >order/work/a
+  printf 2 >order/save/a
+  ln -s l order/work/m
+  mkdir order/work/z
+  printf 3 >order/work/z/b
+  shown=$(cd order && run "$(printf '%q' "$KESTRO_TREE") -d1 work save" | screen)
+  want='work\a - save\a > ERROR
+kestro-tree: not walking the link "work\m"
+work\z\b - save\z\b > SAVE\Z\B NOT FOUND'
+  if [ "$(head -n -1 <<<"$shown")" != "$want" ]; then
+    echo "with a link, kestro-tree showed:"
+    printf '%s\n' "$shown" | sed 's/^/    /'
+    failed=1
+  fi
+fi
 # Ctrl-C erases the progress: a pair read from /proc for minutes is
 # interrupted while the line stands (POSIX only).
 if [ -z "${KESTRO_RUNNER:-}" ]; then

@@ -18,15 +18,24 @@ namespace {
 unsigned char* sourceBuffer = nullptr;
 unsigned char* destBuffer = nullptr;
 
-// The batch: names collected from the source search, not yet compared.
-std::string batch[BATCH_SIZE];
-unsigned batchUsed = 0;
+// A source folder and its copy, with their paths as printed.
+struct FolderPair {
+  Folder source;
+  Folder dest;
+  std::string sourcePrinted;
+  std::string destPrinted;
+};
 
-// The folders compared, and their paths as printed.
-Folder sourceFolder;
-Folder destFolder;
-std::string sourcePrinted;
-std::string destPrinted;
+// The batch: names collected from the source search, not yet compared, each
+// with the folders it was collected in. A walk's small folders share a
+// batch, so that the advice keeps the disk busy across them.
+std::string batch[BATCH_SIZE];
+size_t batchFolder[BATCH_SIZE];  // index in batchFolders
+unsigned batchUsed = 0;
+std::vector<FolderPair> batchFolders;  // the last one collects from now on
+
+// The folders whose files are looked up now: the batch's slot in hand.
+const FolderPair* compared = nullptr;
 
 // `printedDir` followed by `name` in lower case (ASCII), into `path`.
 void lower_path(const std::string& printedDir, const std::string& name, std::string& path) {
@@ -89,8 +98,8 @@ bool worth_reading_ahead(const FindEntry& entry) {
 // what a lookup found to be a regular file is ever opened.
 void look_up_pair(const std::string& name, std::vector<FindEntry>& found) {
   FindEntry entry;
-  if (find_in(sourceFolder, name, entry) && worth_reading_ahead(entry)) found.push_back(entry);
-  if (find_in(destFolder, destination_name(name), entry) && worth_reading_ahead(entry)) {
+  if (find_in(compared->source, name, entry) && worth_reading_ahead(entry)) found.push_back(entry);
+  if (find_in(compared->dest, destination_name(name), entry) && worth_reading_ahead(entry)) {
     found.push_back(std::move(entry));
   }
 }
@@ -104,6 +113,7 @@ bool batch_would_wait() {
   unsigned tried = 0;
   for (unsigned i = 0; i < batchUsed && tried < PROBES_TRIED; ++i) {
     files.clear();
+    compared = &batchFolders[batchFolder[i]];
     look_up_pair(batch[i], files);
     for (const FindEntry& file : files) {
       switch (reading_would_wait(file)) {
@@ -130,7 +140,10 @@ void advise_batch() {
   if (!batch_would_wait()) return;
   std::vector<FindEntry> files;
   files.reserve(2 * batchUsed);
-  for (unsigned i = 0; i < batchUsed; ++i) look_up_pair(batch[i], files);
+  for (unsigned i = 0; i < batchUsed; ++i) {
+    compared = &batchFolders[batchFolder[i]];
+    look_up_pair(batch[i], files);
+  }
   advise_reading(files);
 }
 
@@ -152,10 +165,20 @@ std::string printed_folder(const Folder& folder) {
 }
 
 void set_compared_folders(const Folder& source, const Folder& dest) {
-  sourceFolder = source;
-  destFolder = dest;
-  sourcePrinted = printed_folder(source);
-  destPrinted = printed_folder(dest);
+  // A folder that gave the batch no file is replaced, so that the batch
+  // holds at most one folder pair more than it holds names.
+  const bool lastInUse = batchUsed > 0 && batchFolder[batchUsed - 1] + 1 == batchFolders.size();
+  if (batchUsed == 0) {
+    batchFolders.clear();
+  } else if (!lastInUse) {
+    batchFolders.pop_back();
+  }
+  try {
+    batchFolders.push_back(FolderPair{source, dest, printed_folder(source), printed_folder(dest)});
+  } catch (const std::bad_alloc&) {
+    insufficient_memory();
+  }
+  compared = &batchFolders.back();
 }
 
 void compare_later(const std::string& name) {
@@ -165,6 +188,7 @@ void compare_later(const std::string& name) {
   } catch (const std::bad_alloc&) {
     insufficient_memory();
   }
+  batchFolder[batchUsed] = batchFolders.size() - 1;
   ++batchUsed;
 }
 
@@ -192,11 +216,18 @@ void compare_all() {
 
 void flush_batch() {
   advise_batch();
+  const FolderPair* shown = nullptr;
   for (unsigned i = 0; i < batchUsed; ++i) {
+    compared = &batchFolders[batchFolder[i]];
+    if (compared != shown) progress_folder(compared->sourcePrinted);
+    shown = compared;
     compare_one(batch[i]);
     std::string().swap(batch[i]);
   }
   batchUsed = 0;
+  // Only the folders collecting now stay.
+  if (!batchFolders.empty()) batchFolders.erase(batchFolders.begin(), batchFolders.end() - 1);
+  compared = batchFolders.empty() ? nullptr : &batchFolders.back();
 }
 
 void compare_one(const std::string& name) {
@@ -209,15 +240,15 @@ void compare_one(const std::string& name) {
   destName = destination_name(name);
   // The file system gets the names as typed and as stored; the reader gets
   // the paths in lower case.
-  lower_path(sourcePrinted, name, sourcePath);
-  lower_path(destPrinted, destName, destPath);
+  lower_path(compared->sourcePrinted, name, sourcePath);
+  lower_path(compared->destPrinted, destName, destPath);
   report_start(sourcePath, destPath);
 
   pairBytes = 0;
   Outcome outcome;
-  if (!find_in(sourceFolder, name, source)) {
+  if (!find_in(compared->source, name, source)) {
     outcome = OUTCOME_SOURCE_MISSING;
-  } else if (!find_in(destFolder, destName, dest)) {
+  } else if (!find_in(compared->dest, destName, dest)) {
     outcome = OUTCOME_DEST_MISSING;
   } else {
     outcome = compare_found(source, dest);

@@ -34,9 +34,10 @@ void allocate_compare_buffers();
 // at display level 0 on the first difference.
 void compare_all();
 
-// The two folders whose files are compared from now on: the source's and
+// The two folders whose files are collected from now on: the source's and
 // its copy's. compare_all sets them from the two file items; a walk sets
-// them folder by folder.
+// them folder by folder, and a batch may then hold the files of several
+// folders, each compared in its own.
 void set_compared_folders(const Folder& source, const Folder& dest);
 
 // A folder as the report prints it: its directory, then each stored name

@@ -60,7 +60,6 @@ void start_progress() {
 }
 
 void progress_folder(const std::string& printed) {
-  ++progress.folders;
   if (!shown) return;
   currentFolder = printed;
   if (Clock::now() >= nextRefresh) refresh();

@@ -13,7 +13,7 @@
 
 // What the run has met so far.
 struct Progress {
-  unsigned long folders;   // folders whose files were compared
+  unsigned long folders;   // folders listed
   unsigned long pairs;     // pairs compared
   unsigned long differed;  // pairs that differed in size, bytes or time
   unsigned long missing;   // pairs whose copy (or source) was not found
@@ -27,7 +27,7 @@ extern Progress progress;
 // level is not 0.
 void start_progress();
 
-// A folder's files are being compared; `printed` names it.
+// The files of the folder that `printed` names are being compared now.
 void progress_folder(const std::string& printed);
 
 // A pair was compared with `outcome`, and `bytes` more were read; refreshes

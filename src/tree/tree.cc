@@ -17,7 +17,10 @@ Folder destTop;
 std::string pattern;  // selects the files of every folder
 bool anyFile = false;
 
+// Writes a message where the walk met its cause: after the pairs collected
+// before it.
 void say(const std::string& text) {
+  flush_batch();
   progress_pause();
   write_text(stderr, std::string(programName) + ": " + text + "\n");
 }
@@ -46,7 +49,7 @@ void walk(Folder& source, Folder& dest) {
     return;
   }
   set_compared_folders(source, dest);
-  progress_folder(printed_folder(source));
+  ++progress.folders;
   std::vector<std::string> subfolders;
   if (search) {
     do {
@@ -62,7 +65,8 @@ void walk(Folder& source, Folder& dest) {
     } while (find_next(search, entry));
     find_close(search);
   }
-  flush_batch();
+  // The folder's files stay in the batch with those of the folders walked
+  // next, until it is full: small folders then share the advice.
   for (const std::string& name : subfolders) {
     source.below.push_back(name);
     dest.below.push_back(name);
@@ -96,6 +100,7 @@ void compare_tree() {
   Folder source = sourceTop;
   Folder dest = destTop;
   walk(source, dest);
+  flush_batch();
   if (!anyFile && !settings.anyFailure) no_files();
   end_progress();
 }

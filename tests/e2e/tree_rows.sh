@@ -50,6 +50,20 @@ row "tree: a missing destination" "mk work/a 1; mk work/sub/deeper/b 2" 1 'work\
 work\sub\deeper\b - nosuch\sub\deeper\b > NOSUCH\SUB\DEEPER\B NOT FOUND
 ' '' -- -d1 work nosuch
 
+# Small folders share a batch of 50 pairs: each pair is still looked up in
+# its own folder. Folders a and b hold the same names, and two of b's copies
+# hold a's bytes (n05, n21) and one is missing (n20): looked up in a, they
+# would pass. With 25 + 25 files one batch holds both folders; with 30 + 30
+# the first batch ends at b's n20.
+for split in 25 30; do
+  SHARED="for i in \$(seq -w 1 $split); do mk work/a/n\$i a\$i; mk save/a/n\$i a\$i; mk work/b/n\$i b\$i
+      mk save/b/n\$i b\$i; done; mk save/b/n05 a05; mk save/b/n21 a21; rm save/b/n20"
+  row "tree: $split + $split files in folders sharing batches" "$SHARED" 1 'work\b\n05 - save\b\n05 > ERROR
+work\b\n20 - save\b\n20 > SAVE\B\N20 NOT FOUND
+work\b\n21 - save\b\n21 > ERROR
+' '' -- -d1 work save
+done
+
 # Folders whose names a command line would read as text.
 NAMES="mk 'work/Wedding, Anna & Ben/a.jpg' 1; mk 'save/wedding, anna & ben/A.JPG' 1
     mk work/-dash/z 1; mk \"work/it's/q\" 1; mk \"save/it's/q\" 2; mk work/Été/e 1; mk save/ÉTÉ/e 1
