@@ -11,9 +11,10 @@
 # without prompts, so that it pastes, is the indented block after a line
 # "<!-- bash script -->" (one shell script) or "<!-- batch file -->" (a
 # batch file to save), and what it prints is the indented block after the
-# next line "<!-- prints -->". POSIX blocks run on the POSIX build, batch
-# blocks on the Windows build (under KESTRO_RUNNER, with
-# KESTRO_PLATFORM=windows).
+# next line "<!-- prints -->". In a plain-text document the same two marks
+# are lines of prose: one ending in "batch file:" and, after the block, one
+# ending in "prints:". POSIX blocks run on the POSIX build, batch blocks on
+# the Windows build (under KESTRO_RUNNER, with KESTRO_PLATFORM=windows).
 #
 # The POSIX examples may name the folders /home/me/photos and
 # /media/me/usb/photos (with \ or /), and $HOME: each block gets its own
@@ -44,8 +45,8 @@ blocks() {
       emit(substr($0, length(indent) + 1)); next }
     { inblock = 0 }
     $0 == "<!-- bash script -->" { pending = "bash"; next }
-    $0 == "<!-- batch file -->" { pending = "batch"; next }
-    $0 == "<!-- prints -->" { pending = "prints"; next }
+    $0 == "<!-- batch file -->" || (plain && /^ *[^ ].*batch file:$/) { pending = "batch"; next }
+    $0 == "<!-- prints -->" || (plain && /^ *[^ ].*prints:$/) { pending = "prints"; next }
     pending != "" && /^ +[^ ]/ {
       indent = $0; sub(/[^ ].*/, "", indent)
       kind = pending; pending = ""; inblock = 1; first = 1
@@ -53,7 +54,7 @@ blocks() {
       emit(substr($0, length(indent) + 1)); next }
     match($0, /^ +(\$ |C:\\example> )/) {
       indent = $0; sub(/[^ ].*/, "", indent); kind = "prompted"
-      inblock = 1; n++; print "@@block " n; print substr($0, length(indent) + 1) }' "$1"
+      inblock = 1; n++; print "@@block " n; print substr($0, length(indent) + 1) }' plain="$([[ $1 == *.txt ]] && echo 1)" "$1"
 }
 
 # check NAME WANT GOT
