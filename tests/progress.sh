@@ -85,18 +85,40 @@ work\z\b - save\z\b > SAVE\Z\B NOT FOUND'
     failed=1
   fi
 fi
-# Ctrl-C erases the progress: a pair read from /proc for minutes is
-# interrupted while the line stands (POSIX only).
+# Ctrl-C erases the progress. On POSIX a pair read from /proc for minutes
+# is interrupted by the signal while the line stands. On Windows Ctrl-C is
+# typed on the terminal once the line shows, during a pair of sparse files
+# far too large to read in the time allowed; the console makes it a Ctrl-C
+# event, and the run ends with 255.
 if [ -z "${KESTRO_RUNNER:-}" ]; then
   mkdir -p long/work long/save
   ln -s /proc/self/pagemap long/work/p
   ln -s /proc/self/pagemap long/save/p
   raw=$(cd long && run "timeout -s INT 1 $(printf '%q' "$KESTRO_TREE") -d1 work save")
-  shown=$(printf '%s\n' "$raw" | screen)
-  if [ -n "$shown" ] || ! grep -q 'folder.*file.*MiB' <<<"$raw"; then
-    echo "after Ctrl-C, kestro-tree left on the terminal: $shown"
-    failed=1
-  fi
+  want=""
+else
+  mkdir -p long/work long/save
+  truncate -s 1T long/work/p long/save/p
+  mkfifo keys
+  (cd long && LANG=C.UTF-8 LC_ALL=C.UTF-8 timeout 120 script -qec \
+    "stty cols 250; $KESTRO_RUNNER $(printf '%q' "$KESTRO_TREE") -d1 work save; echo status \$?" /dev/null \
+    <"$dir/keys" >"$dir/raw") &
+  exec 3>"$dir/keys"
+  for _ in $(seq 600); do
+    grep -q 'folder.*file.*MiB' "$dir/raw" && break
+    sleep 0.1
+  done
+  printf '\003' >&3
+  wait
+  exec 3>&-
+  raw=$(cat "$dir/raw")
+  want="status 255"
+fi
+# The terminal may echo the typed Ctrl-C as ^C.
+shown=$(printf '%s\n' "$raw" | screen | sed 's/^^C//' | grep -v '^$')
+if [ "$shown" != "$want" ] || ! grep -q 'folder.*file.*MiB' <<<"$raw"; then
+  echo "after Ctrl-C, kestro-tree left on the terminal: $shown"
+  failed=1
 fi
 [ $failed = 0 ] && echo "progress: shown on a terminal, and only there, and erased by Ctrl-C"
 exit $failed

@@ -53,7 +53,7 @@ void refresh() {
 }  // namespace
 
 void start_progress() {
-  prepare_status();
+  prepare_status(STATUS_FATAL);
   shown = settings.displayLevel != 0 && error_is_terminal();
   started = Clock::now();
   nextRefresh = started;

@@ -130,8 +130,11 @@ bool error_is_terminal();
 // whether standard error is a terminal or not: the run then makes the same
 // system calls either way, but for the status line's own writes. From then
 // on Ctrl-C (and the other signals that end a program from its terminal)
-// erases a status line that stands before the program ends.
-void prepare_status();
+// erases a status line that stands, then ends the program: on POSIX as the
+// signal would, so that the shell sees it interrupted; on Windows with
+// `interruptedStatus`, since Windows' own end on Ctrl-C gives a negative
+// status, which `if errorlevel 1` in a batch file takes for success.
+void prepare_status(int interruptedStatus);
 
 // The width in columns of the terminal behind standard error; 80 when it
 // cannot be told. Read again only after the terminal was resized.

@@ -45,7 +45,7 @@ bool write_text(FILE* stream, const std::string& text) {
 
 bool error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
-void prepare_status() {
+void prepare_status(int /*interruptedStatus*/) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(signal, erase_and_end);
   ::signal(SIGWINCH, note_resize);
   terminal_columns();

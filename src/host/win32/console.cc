@@ -60,11 +60,13 @@ void erase_on_console() {
   statusLength = 0;
 }
 
-// Erases the status line on Ctrl-C or Ctrl-Break; the default handler then
-// ends the program.
+UINT interruptedWith = 0;
+
+// Erases the status line on Ctrl-C, Ctrl-Break or the console's closing,
+// and ends the program with the status prepare_status was given.
 BOOL WINAPI erase_on_interrupt(DWORD) {
   erase_on_console();
-  return FALSE;
+  ExitProcess(interruptedWith);
 }
 
 }  // namespace
@@ -109,7 +111,10 @@ int terminal_columns() {
   return columns > 0 ? columns : 80;
 }
 
-void prepare_status() { SetConsoleCtrlHandler(erase_on_interrupt, TRUE); }
+void prepare_status(int interruptedStatus) {
+  interruptedWith = static_cast<UINT>(interruptedStatus);
+  SetConsoleCtrlHandler(erase_on_interrupt, TRUE);
+}
 
 void show_status(const std::string& line) {
   erase_on_console();
