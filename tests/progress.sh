@@ -100,7 +100,10 @@ else
   mkdir -p long/work long/save
   truncate -s 1T long/work/p long/save/p
   mkfifo keys
-  (cd long && LANG=C.UTF-8 LC_ALL=C.UTF-8 timeout 120 script -qec \
+  # The typed Ctrl-C reaches every process of the terminal's foreground
+  # group, the shell that script starts too: bash waits for the program and
+  # prints its status, where dash would end at once.
+  (cd long && SHELL=/bin/bash LANG=C.UTF-8 LC_ALL=C.UTF-8 timeout 120 script -qec \
     "stty cols 250; $KESTRO_RUNNER $(printf '%q' "$KESTRO_TREE") -d1 work save; echo status \$?" /dev/null \
     <"$dir/keys" >"$dir/raw") &
   exec 3>"$dir/keys"
@@ -108,7 +111,8 @@ else
     grep -q 'folder.*file.*MiB' "$dir/raw" && break
     sleep 0.1
   done
-  printf '\003' >&3
+  # Should the run have ended already, nothing reads the keys any more.
+  (trap '' PIPE; printf '\003' >&3) 2>/dev/null
   wait
   exec 3>&-
   raw=$(cat "$dir/raw")

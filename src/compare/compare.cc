@@ -26,16 +26,17 @@ struct FolderPair {
   std::string destPrinted;
 };
 
+// The folders whose files are collected from now on.
+FolderPair collecting;
+
 // The batch: names collected from the source search, not yet compared, each
 // with the folders it was collected in. A walk's small folders share a
 // batch, so that the advice keeps the disk busy across them.
 std::string batch[BATCH_SIZE];
 size_t batchFolder[BATCH_SIZE];  // index in batchFolders
 unsigned batchUsed = 0;
-std::vector<FolderPair> batchFolders;  // the last one collects from now on
-
-// The folders whose files are looked up now: the batch's slot in hand.
-const FolderPair* compared = nullptr;
+std::vector<FolderPair> batchFolders;  // those of the names in the batch
+bool collectingInBatch = false;        // batchFolders.back() is `collecting`
 
 // `printedDir` followed by `name` in lower case (ASCII), into `path`.
 void lower_path(const std::string& printedDir, const std::string& name, std::string& path) {
@@ -96,10 +97,10 @@ bool worth_reading_ahead(const FindEntry& entry) {
 // Looks up the source file `name` and its copy, as the comparison will; the
 // entries found that are files with bytes to read go to `found`, so that only
 // what a lookup found to be a regular file is ever opened.
-void look_up_pair(const std::string& name, std::vector<FindEntry>& found) {
+void look_up_pair(const FolderPair& folders, const std::string& name, std::vector<FindEntry>& found) {
   FindEntry entry;
-  if (find_in(compared->source, name, entry) && worth_reading_ahead(entry)) found.push_back(entry);
-  if (find_in(compared->dest, destination_name(name), entry) && worth_reading_ahead(entry)) {
+  if (find_in(folders.source, name, entry) && worth_reading_ahead(entry)) found.push_back(entry);
+  if (find_in(folders.dest, destination_name(name), entry) && worth_reading_ahead(entry)) {
     found.push_back(std::move(entry));
   }
 }
@@ -113,8 +114,7 @@ bool batch_would_wait() {
   unsigned tried = 0;
   for (unsigned i = 0; i < batchUsed && tried < PROBES_TRIED; ++i) {
     files.clear();
-    compared = &batchFolders[batchFolder[i]];
-    look_up_pair(batch[i], files);
+    look_up_pair(batchFolders[batchFolder[i]], batch[i], files);
     for (const FindEntry& file : files) {
       switch (reading_would_wait(file)) {
         case READ_WAITS:
@@ -140,11 +140,48 @@ void advise_batch() {
   if (!batch_would_wait()) return;
   std::vector<FindEntry> files;
   files.reserve(2 * batchUsed);
-  for (unsigned i = 0; i < batchUsed; ++i) {
-    compared = &batchFolders[batchFolder[i]];
-    look_up_pair(batch[i], files);
-  }
+  for (unsigned i = 0; i < batchUsed; ++i) look_up_pair(batchFolders[batchFolder[i]], batch[i], files);
   advise_reading(files);
+}
+
+// Compares the source file `name` of `folders` with its copy: compare_one
+// for the folders a name was collected in.
+void compare_pair(const FolderPair& folders, const std::string& name) {
+  // Kept from pair to pair, so that building the names allocates nothing.
+  static std::string destName;
+  static std::string sourcePath;
+  static std::string destPath;
+  static FindEntry source;
+  static FindEntry dest;
+  destName = destination_name(name);
+  // The file system gets the names as typed and as stored; the reader gets
+  // the paths in lower case.
+  lower_path(folders.sourcePrinted, name, sourcePath);
+  lower_path(folders.destPrinted, destName, destPath);
+  report_start(sourcePath, destPath);
+
+  pairBytes = 0;
+  Outcome outcome;
+  if (!find_in(folders.source, name, source)) {
+    outcome = OUTCOME_SOURCE_MISSING;
+  } else if (!find_in(folders.dest, destName, dest)) {
+    outcome = OUTCOME_DEST_MISSING;
+  } else {
+    outcome = compare_found(source, dest);
+  }
+
+  if (outcome == OUTCOME_READ_ERROR) {
+    report_read_error(sourcePath, destPath);
+    settings.anyFailure = 1;
+    progress_pair(outcome, pairBytes);
+    return;
+  }
+  if (outcome != OUTCOME_SAME) {
+    if (settings.displayLevel == 0) exit_run(run_status() == STATUS_FATAL ? STATUS_FATAL : STATUS_DIFFERENCE);
+    settings.anyDifference = 1;
+  }
+  report_outcome(outcome, sourcePath, destPath);
+  progress_pair(outcome, pairBytes);
 }
 
 }  // namespace
@@ -165,29 +202,23 @@ std::string printed_folder(const Folder& folder) {
 }
 
 void set_compared_folders(const Folder& source, const Folder& dest) {
-  // A folder that gave the batch no file is replaced, so that the batch
-  // holds at most one folder pair more than it holds names.
-  const bool lastInUse = batchUsed > 0 && batchFolder[batchUsed - 1] + 1 == batchFolders.size();
-  if (batchUsed == 0) {
-    batchFolders.clear();
-  } else if (!lastInUse) {
-    batchFolders.pop_back();
-  }
   try {
-    batchFolders.push_back(FolderPair{source, dest, printed_folder(source), printed_folder(dest)});
+    collecting = FolderPair{source, dest, printed_folder(source), printed_folder(dest)};
   } catch (const std::bad_alloc&) {
     insufficient_memory();
   }
-  compared = &batchFolders.back();
+  collectingInBatch = false;
 }
 
 void compare_later(const std::string& name) {
   if (batchUsed == BATCH_SIZE) flush_batch();
   try {
+    if (!collectingInBatch) batchFolders.push_back(collecting);
     batch[batchUsed] = name;
   } catch (const std::bad_alloc&) {
     insufficient_memory();
   }
+  collectingInBatch = true;
   batchFolder[batchUsed] = batchFolders.size() - 1;
   ++batchUsed;
 }
@@ -216,57 +247,18 @@ void compare_all() {
 
 void flush_batch() {
   advise_batch();
-  const FolderPair* shown = nullptr;
   for (unsigned i = 0; i < batchUsed; ++i) {
-    compared = &batchFolders[batchFolder[i]];
-    if (compared != shown) progress_folder(compared->sourcePrinted);
-    shown = compared;
-    compare_one(batch[i]);
+    const FolderPair& folders = batchFolders[batchFolder[i]];
+    if (i == 0 || batchFolder[i] != batchFolder[i - 1]) progress_folder(folders.sourcePrinted);
+    compare_pair(folders, batch[i]);
     std::string().swap(batch[i]);
   }
   batchUsed = 0;
-  // Only the folders collecting now stay.
-  if (!batchFolders.empty()) batchFolders.erase(batchFolders.begin(), batchFolders.end() - 1);
-  compared = batchFolders.empty() ? nullptr : &batchFolders.back();
+  batchFolders.clear();
+  collectingInBatch = false;
 }
 
-void compare_one(const std::string& name) {
-  // Kept from pair to pair, so that building the names allocates nothing.
-  static std::string destName;
-  static std::string sourcePath;
-  static std::string destPath;
-  static FindEntry source;
-  static FindEntry dest;
-  destName = destination_name(name);
-  // The file system gets the names as typed and as stored; the reader gets
-  // the paths in lower case.
-  lower_path(compared->sourcePrinted, name, sourcePath);
-  lower_path(compared->destPrinted, destName, destPath);
-  report_start(sourcePath, destPath);
-
-  pairBytes = 0;
-  Outcome outcome;
-  if (!find_in(compared->source, name, source)) {
-    outcome = OUTCOME_SOURCE_MISSING;
-  } else if (!find_in(compared->dest, destName, dest)) {
-    outcome = OUTCOME_DEST_MISSING;
-  } else {
-    outcome = compare_found(source, dest);
-  }
-
-  if (outcome == OUTCOME_READ_ERROR) {
-    report_read_error(sourcePath, destPath);
-    settings.anyFailure = 1;
-    progress_pair(outcome, pairBytes);
-    return;
-  }
-  if (outcome != OUTCOME_SAME) {
-    if (settings.displayLevel == 0) exit_run(run_status() == STATUS_FATAL ? STATUS_FATAL : STATUS_DIFFERENCE);
-    settings.anyDifference = 1;
-  }
-  report_outcome(outcome, sourcePath, destPath);
-  progress_pair(outcome, pairBytes);
-}
+void compare_one(const std::string& name) { compare_pair(collecting, name); }
 
 Outcome compare_contents(const FindEntry& source, const FindEntry& dest) {
   OpenedFile* sourceFile = open_for_reading(source);

@@ -27,7 +27,7 @@ extern Progress progress;
 // level is not 0.
 void start_progress();
 
-// The files of the folder that `printed` names are being compared now.
+// The folder that `printed` names is being walked, or its files compared.
 void progress_folder(const std::string& printed);
 
 // A pair was compared with `outcome`, and `bytes` more were read; refreshes

@@ -1,5 +1,6 @@
 #include "tree/tree.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "compare/compare.h"
@@ -18,9 +19,10 @@ std::string pattern;  // selects the files of every folder
 bool anyFile = false;
 
 // Writes a message where the walk met its cause: after the pairs collected
-// before it.
+// before it, also where both streams go to one file.
 void say(const std::string& text) {
   flush_batch();
+  fflush(stdout);
   progress_pause();
   write_text(stderr, std::string(programName) + ": " + text + "\n");
 }
@@ -50,6 +52,8 @@ void walk(Folder& source, Folder& dest) {
   }
   set_compared_folders(source, dest);
   ++progress.folders;
+  // Shown while the walk looks for files to compare, until they are.
+  progress_folder(printed_folder(source));
   std::vector<std::string> subfolders;
   if (search) {
     do {
