@@ -208,6 +208,8 @@ void set_compared_folders(const Folder& source, const Folder& dest) {
     insufficient_memory();
   }
   collectingInBatch = false;
+  // Shown while a walk looks for files to compare, until they are.
+  progress_folder(collecting.sourcePrinted);
 }
 
 void compare_later(const std::string& name) {

@@ -52,8 +52,6 @@ void walk(Folder& source, Folder& dest) {
   }
   set_compared_folders(source, dest);
   ++progress.folders;
-  // Shown while the walk looks for files to compare, until they are.
-  progress_folder(printed_folder(source));
   std::vector<std::string> subfolders;
   if (search) {
     do {
