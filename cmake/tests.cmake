@@ -16,6 +16,7 @@ set(KESTRO_TEST_SOURCES
   src/cmdline/cmdline_test.cc
   src/filespec/filespec_test.cc
   src/host/wildcard_test.cc
+  src/host/names_test.cc
   src/compare/compare_test.cc
   tests/test_dir.cc)
 if(WIN32)
@@ -23,10 +24,10 @@ if(WIN32)
 else()
   list(APPEND KESTRO_TEST_SOURCES
     src/host/posix/host_test.cc
-    src/host/posix/names_test.cc
     src/host/posix/listing_test.cc
     src/host/posix/path_test.cc
-    src/filespec/filespec_posix_test.cc)
+    src/filespec/filespec_posix_test.cc
+    src/compare/twins_posix_test.cc)
 endif()
 
 add_executable(kestro_tests ${KESTRO_TEST_SOURCES})

@@ -121,6 +121,7 @@ const char* const KESTRO_TREE_USAGE =
 const char* usageText = KESTRO_USAGE;
 
 void show_usage() {
+  // The program's own lines, which hold no name: written as they stand.
   write_text(stderr, usageText);
   exit_run(STATUS_FATAL);
 }

@@ -7,10 +7,12 @@
 
 #include "compare/progress.h"
 #include "compare/report.h"
+#include "compare/twins.h"
 #include "filespec/filespec.h"
 #include "host/ascii.h"
 #include "host/host.h"
 #include "main/settings.h"
+#include "print/print.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ FolderPair collecting;
 // with the folders it was collected in. A walk's small folders share a
 // batch, so that the advice keeps the disk busy across them.
 std::string batch[BATCH_SIZE];
+NameMatch batchMatch[BATCH_SIZE];
 size_t batchFolder[BATCH_SIZE];  // index in batchFolders
 unsigned batchUsed = 0;
 std::vector<FolderPair> batchFolders;  // those of the names in the batch
@@ -45,7 +48,7 @@ void lower_path(const std::string& printedDir, const std::string& name, std::str
 }
 
 [[noreturn]] void insufficient_memory() {
-  write_text(stderr, std::string(programName) + ": insufficient memory\n");
+  print_error(std::string(programName) + ": insufficient memory\n");
   exit_run(STATUS_FATAL);
 }
 
@@ -97,10 +100,11 @@ bool worth_reading_ahead(const FindEntry& entry) {
 // Looks up the source file `name` and its copy, as the comparison will; the
 // entries found that are files with bytes to read go to `found`, so that only
 // what a lookup found to be a regular file is ever opened.
-void look_up_pair(const FolderPair& folders, const std::string& name, std::vector<FindEntry>& found) {
+void look_up_pair(const FolderPair& folders, const std::string& name, NameMatch match,
+                  std::vector<FindEntry>& found) {
   FindEntry entry;
-  if (find_in(folders.source, name, entry) && worth_reading_ahead(entry)) found.push_back(entry);
-  if (find_in(folders.dest, destination_name(name), entry) && worth_reading_ahead(entry)) {
+  if (find_in(folders.source, name, match, entry) && worth_reading_ahead(entry)) found.push_back(entry);
+  if (find_in(folders.dest, destination_name(name), match, entry) && worth_reading_ahead(entry)) {
     found.push_back(std::move(entry));
   }
 }
@@ -114,7 +118,7 @@ bool batch_would_wait() {
   unsigned tried = 0;
   for (unsigned i = 0; i < batchUsed && tried < PROBES_TRIED; ++i) {
     files.clear();
-    look_up_pair(batchFolders[batchFolder[i]], batch[i], files);
+    look_up_pair(batchFolders[batchFolder[i]], batch[i], batchMatch[i], files);
     for (const FindEntry& file : files) {
       switch (reading_would_wait(file)) {
         case READ_WAITS:
@@ -140,13 +144,13 @@ void advise_batch() {
   if (!batch_would_wait()) return;
   std::vector<FindEntry> files;
   files.reserve(2 * batchUsed);
-  for (unsigned i = 0; i < batchUsed; ++i) look_up_pair(batchFolders[batchFolder[i]], batch[i], files);
+  for (unsigned i = 0; i < batchUsed; ++i) look_up_pair(batchFolders[batchFolder[i]], batch[i], batchMatch[i], files);
   advise_reading(files);
 }
 
 // Compares the source file `name` of `folders` with its copy: compare_one
-// for the folders a name was collected in.
-void compare_pair(const FolderPair& folders, const std::string& name) {
+// for the folders a name was collected in, and the match of its name.
+void compare_pair(const FolderPair& folders, const std::string& name, NameMatch match) {
   // Kept from pair to pair, so that building the names allocates nothing.
   static std::string destName;
   static std::string sourcePath;
@@ -162,9 +166,9 @@ void compare_pair(const FolderPair& folders, const std::string& name) {
 
   pairBytes = 0;
   Outcome outcome;
-  if (!find_in(folders.source, name, source)) {
+  if (!find_in(folders.source, name, match, source)) {
     outcome = OUTCOME_SOURCE_MISSING;
-  } else if (!find_in(folders.dest, destName, dest)) {
+  } else if (!find_in(folders.dest, destName, match, dest)) {
     outcome = OUTCOME_DEST_MISSING;
   } else {
     outcome = compare_found(source, dest);
@@ -176,7 +180,11 @@ void compare_pair(const FolderPair& folders, const std::string& name) {
     progress_pair(outcome, pairBytes);
     return;
   }
-  if (outcome != OUTCOME_SAME) {
+  const OutcomeRow* row = outcome_row(outcome);
+  if (row && row->unchecked && settings.goOnAfterFailure) {
+    // kestro-tree did not check this file: something could not be checked.
+    settings.anyFailure = 1;
+  } else if (outcome != OUTCOME_SAME) {
     if (settings.displayLevel == 0) exit_run(run_status() == STATUS_FATAL ? STATUS_FATAL : STATUS_DIFFERENCE);
     settings.anyDifference = 1;
   }
@@ -197,7 +205,7 @@ void allocate_compare_buffers() {
 
 std::string printed_folder(const Folder& folder) {
   std::string printed = to_lower_ascii(folder.dir);
-  for (const std::string& name : folder.below) printed += to_lower_ascii(name) + "\\";
+  for (const FolderName& below : folder.below) printed += to_lower_ascii(below.name) + "\\";
   return printed;
 }
 
@@ -212,7 +220,7 @@ void set_compared_folders(const Folder& source, const Folder& dest) {
   progress_folder(collecting.sourcePrinted);
 }
 
-void compare_later(const std::string& name) {
+void compare_later(const std::string& name, NameMatch match) {
   if (batchUsed == BATCH_SIZE) flush_batch();
   try {
     if (!collectingInBatch) batchFolders.push_back(collecting);
@@ -220,6 +228,7 @@ void compare_later(const std::string& name) {
   } catch (const std::bad_alloc&) {
     insufficient_memory();
   }
+  batchMatch[batchUsed] = match;
   collectingInBatch = true;
   batchFolder[batchUsed] = batchFolders.size() - 1;
   ++batchUsed;
@@ -236,13 +245,16 @@ void compare_all() {
   const bool selects = !pattern.empty() && pattern.back() != '\\' && pattern.back() != '/';
   FindSearch* search = selects ? find_first(pattern, entry) : nullptr;
   if (!search) {
-    write_text(stderr, std::string(programName) + ": no files found for \"" + to_lower_ascii(pattern) + "\"\n");
+    print_error(std::string(programName) + ": no files found for \"" + to_lower_ascii(pattern) + "\"\n");
     exit_run(STATUS_NO_FILES);
   }
   batchUsed = 0;
-  do {
-    if (!(entry.attributes & ATTRIBUTE_DIRECTORY)) compare_later(entry.name);
-  } while (find_next(search, entry));
+  TwinReader reader;
+  start_reading(reader, search, entry);
+  NameMatch match;
+  while (read_entry(reader, entry, match)) {
+    if (!(entry.attributes & ATTRIBUTE_DIRECTORY)) compare_later(entry.name, match);
+  }
   find_close(search);
   if (batchUsed > 0) flush_batch();
 }
@@ -252,7 +264,7 @@ void flush_batch() {
   for (unsigned i = 0; i < batchUsed; ++i) {
     const FolderPair& folders = batchFolders[batchFolder[i]];
     if (i == 0 || batchFolder[i] != batchFolder[i - 1]) progress_folder(folders.sourcePrinted);
-    compare_pair(folders, batch[i]);
+    compare_pair(folders, batch[i], batchMatch[i]);
     std::string().swap(batch[i]);
   }
   batchUsed = 0;
@@ -260,7 +272,7 @@ void flush_batch() {
   collectingInBatch = false;
 }
 
-void compare_one(const std::string& name) { compare_pair(collecting, name); }
+void compare_one(const std::string& name) { compare_pair(collecting, name, MATCH_IGNORING_CASE); }
 
 Outcome compare_contents(const FindEntry& source, const FindEntry& dest) {
   OpenedFile* sourceFile = open_for_reading(source);
@@ -270,7 +282,9 @@ Outcome compare_contents(const FindEntry& source, const FindEntry& dest) {
     close_file(sourceFile);
     return OUTCOME_DEST_MISSING;
   }
-  const Outcome outcome = compare_files(sourceFile, destFile);
+  // A file compared with itself, through a link or a hard link, holds the
+  // same bytes whatever happened to its copy: there is none.
+  const Outcome outcome = same_file(sourceFile, destFile) ? OUTCOME_SAME_FILE : compare_files(sourceFile, destFile);
   close_file(sourceFile);
   close_file(destFile);
   return outcome;

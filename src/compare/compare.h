@@ -5,18 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "compare/outcome.h"
 #include "host/host.h"
-
-// The result of comparing one pair.
-enum Outcome : unsigned {
-  OUTCOME_SAME = 0,             // same size and bytes (and time, with -t)
-  OUTCOME_CONTENT_DIFF = 1,     // same size, the bytes differ
-  OUTCOME_SIZE_DIFF = 2,        // the sizes differ
-  OUTCOME_TIME_DIFF = 252,      // same size and bytes, the write times differ
-  OUTCOME_SOURCE_MISSING = 253, // the source was not found again or not opened
-  OUTCOME_DEST_MISSING = 254,   // the destination was not found or not opened
-  OUTCOME_READ_ERROR = 260,     // a read failed or fell short; ends the run
-};
 
 // Bytes read from each file per step; also each comparison buffer's size.
 const size_t COMPARE_BUFFER_SIZE = 65024;
@@ -45,21 +35,23 @@ void set_compared_folders(const Folder& source, const Folder& dest);
 std::string printed_folder(const Folder& folder);
 
 // Collects the source file `name` of the compared folders, to be compared
-// with the batch it falls in.
-void compare_later(const std::string& name);
+// with the batch it falls in; its copy is looked up by `match`, as the
+// source file itself is (host/host.h).
+void compare_later(const std::string& name, NameMatch match);
 
 // Compares and frees the names collected so far, in the order collected.
 void flush_batch();
 
 // Compares the source file `name` (a bare name, as the search stored it)
 // with its copy, records a difference in the settings and reports the pair.
-// Both files are looked up in the compared folders by the names as stored;
-// the report prints the paths in lower case. A read failure ends the run,
-// unless the settings say to go on, which then records it.
+// Both files are looked up in the compared folders by the names as stored,
+// ignoring case; the report prints the paths in lower case. A read failure
+// ends the run, unless the settings say to go on, which then records it.
 void compare_one(const std::string& name);
 
 // Compares the bytes of the two files that the lookups `source` and `dest`
 // found with equal sizes. Gives OUTCOME_SAME, OUTCOME_CONTENT_DIFF,
-// OUTCOME_SOURCE_MISSING or OUTCOME_DEST_MISSING when a file cannot be
-// opened, or OUTCOME_READ_ERROR. The buffers must have been allocated.
+// OUTCOME_SAME_FILE when both are one file, OUTCOME_SOURCE_MISSING or
+// OUTCOME_DEST_MISSING when a file cannot be opened, or OUTCOME_READ_ERROR.
+// The buffers must have been allocated.
 Outcome compare_contents(const FindEntry& source, const FindEntry& dest);

@@ -40,14 +40,18 @@ const ContentRow CONTENT_ROWS[] = {
 };
 
 // The entry that a lookup of `contents` finds under `name`: a file, a
-// directory, or a file removed right after its lookup.
+// directory (which only a search gives), or a file removed right after its
+// lookup.
 FindEntry looked_up(const char* name, const std::string& contents) {
+  FindEntry entry = {};
   if (contents == DIRECTORY) {
     make_dir(name);
-  } else {
-    write_file(name, contents == GONE || contents == CUT ? "cut or gone" : contents);
+    FindSearch* search = find_first(name, entry);
+    EXPECT_NE(search, nullptr) << name;
+    if (search) find_close(search);
+    return entry;
   }
-  FindEntry entry = {};
+  write_file(name, contents == GONE || contents == CUT ? "cut or gone" : contents);
   EXPECT_TRUE(find_file("", name, entry)) << name;
   if (contents == GONE) std::remove(name);
   if (contents == CUT) write_file(name, "");

@@ -5,8 +5,9 @@
 
 #include "host/host.h"
 #include "main/settings.h"
+#include "print/print.h"
 
-Progress progress = {0, 0, 0, 0, 0, 0};
+Progress progress = {};
 
 namespace {
 
@@ -46,14 +47,14 @@ void refresh() {
                            count(progress.pairs, "file", "files") + ", " + mebibytes(progress.bytes) + ": " +
                            currentFolder;
   const int columns = terminal_columns();
-  show_status(fit(line, columns > 1 ? static_cast<size_t>(columns - 1) : 1));
+  show_status(fit(terminal_text(line), columns > 1 ? static_cast<size_t>(columns - 1) : 1));
   nextRefresh = Clock::now() + REFRESH_EVERY;
 }
 
 }  // namespace
 
 void start_progress() {
-  prepare_status(STATUS_FATAL);
+  terminal_columns();  // read once at the start, whether it is shown or not
   shown = settings.displayLevel != 0 && error_is_terminal();
   started = Clock::now();
   nextRefresh = started;
@@ -68,16 +69,8 @@ void progress_folder(const std::string& printed) {
 void progress_pair(Outcome outcome, uint64_t bytes) {
   ++progress.pairs;
   progress.bytes += bytes;
-  if (outcome == OUTCOME_SOURCE_MISSING || outcome == OUTCOME_DEST_MISSING) {
-    ++progress.missing;
-  } else if (outcome != OUTCOME_SAME && outcome != OUTCOME_READ_ERROR) {
-    ++progress.differed;
-  }
+  if (const OutcomeRow* row = outcome_row(outcome)) ++progress.tallies[row->tally];
   if (shown && Clock::now() >= nextRefresh) refresh();
-}
-
-void progress_pause() {
-  if (shown) erase_status();
 }
 
 void end_progress() {
@@ -87,8 +80,17 @@ void end_progress() {
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   char time[32];
   snprintf(time, sizeof time, "%.1f s", seconds);
-  write_text(stderr, std::string(programName) + ": " + count(progress.pairs, "file", "files") + " in " +
-                         count(progress.folders, "folder", "folders") + " checked, " +
-                         std::to_string(progress.differed) + " differed, " + std::to_string(progress.missing) +
-                         " missing, " + count(progress.links, "link", "links") + " not walked, " + time + "\n");
+  std::string summary = std::string(programName) + ": " + count(progress.pairs, "file", "files") + " in " +
+                        count(progress.folders, "folder", "folders") + " checked, " +
+                        std::to_string(progress.tallies[TALLY_DIFFERED]) + " differed, " +
+                        std::to_string(progress.tallies[TALLY_MISSING]) + " missing";
+  // The rarer counts only where something was met.
+  const auto add = [&summary](unsigned long n, const std::string& what) {
+    if (n > 0) summary += ", " + std::to_string(n) + " " + what;
+  };
+  add(progress.tallies[TALLY_SAME_FILE], "the same file");
+  add(progress.tallies[TALLY_UNREADABLE], "unreadable");
+  add(progress.links, progress.links == 1 ? "link not walked" : "links not walked");
+  add(progress.others, progress.others == 1 ? "other entry not compared" : "other entries not compared");
+  print_error(summary + ", " + time + "\n");
 }

@@ -13,12 +13,12 @@
 
 // What the run has met so far.
 struct Progress {
-  unsigned long folders;   // folders listed
-  unsigned long pairs;     // pairs compared
-  unsigned long differed;  // pairs that differed in size, bytes or time
-  unsigned long missing;   // pairs whose copy (or source) was not found
-  unsigned long links;     // links to folders not walked
-  uint64_t bytes;          // bytes read from both sides
+  unsigned long folders;               // folders listed
+  unsigned long pairs;                 // pairs compared
+  unsigned long tallies[TALLY_COUNT];  // the pairs by their outcomes' tallies
+  unsigned long links;                 // links to folders not walked
+  unsigned long others;                // entries neither file nor folder
+  uint64_t bytes;                      // bytes read from both sides
 };
 
 extern Progress progress;
@@ -33,9 +33,6 @@ void progress_folder(const std::string& printed);
 // A pair was compared with `outcome`, and `bytes` more were read; refreshes
 // the status line when it is due.
 void progress_pair(Outcome outcome, uint64_t bytes);
-
-// Erases the status line before something else is written to the terminal.
-void progress_pause();
 
 // Erases the status line for good and writes the summary line.
 void end_progress();

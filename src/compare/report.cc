@@ -1,20 +1,17 @@
 #include "compare/report.h"
 
-#include "compare/progress.h"
-
-#include <cstdio>
+#include <string>
 
 #include "host/ascii.h"
-#include "host/host.h"
 #include "main/settings.h"
+#include "print/print.h"
 
 namespace {
 
 // Every report goes through here; one that cannot be written ends the run at
 // once, as a failure.
 void print(const std::string& text) {
-  progress_pause();
-  if (!write_text(stdout, text)) exit_run(STATUS_FATAL);
+  if (!print_out(text)) exit_run(STATUS_FATAL);
 }
 
 // Kept from print to print, so that a report allocates nothing.
@@ -26,41 +23,32 @@ void print_header(const std::string& sourcePath, const std::string& destPath) {
 
 void print_line(const std::string& text) { print(line.assign(text).append("\n")); }
 
-bool is_difference(Outcome outcome) {
-  return outcome == OUTCOME_CONTENT_DIFF || outcome == OUTCOME_SIZE_DIFF ||
-         outcome == OUTCOME_TIME_DIFF;
-}
-
-// Whether the current list mode lists a pair with `outcome`.
-bool listed(Outcome outcome) {
+// The lists that the current list mode prints.
+unsigned lists_shown() {
   switch (settings.displayMode) {
     case MODE_LIST_MISSING:
-      return outcome == OUTCOME_DEST_MISSING;
+      return LISTED_AS_MISSING;
     case MODE_LIST_DIFFER:
-      return is_difference(outcome);
+      return LISTED_AS_DIFFERING;
     default:
-      return is_difference(outcome) || outcome == OUTCOME_DEST_MISSING;
+      return LISTED_AS_DIFFERING | LISTED_AS_MISSING;
   }
 }
 
-void print_result(Outcome outcome, const std::string& sourcePath, const std::string& destPath) {
-  switch (outcome) {
-    case OUTCOME_SAME:
-      if (settings.displayLevel == 2) print_line("OK");
-      return;
-    case OUTCOME_CONTENT_DIFF:
-      return print_line("ERROR");
-    case OUTCOME_SIZE_DIFF:
-      return print_line("SIZE DIFF");
-    case OUTCOME_TIME_DIFF:
-      return print_line("DATE/TIME DIFF");
-    case OUTCOME_SOURCE_MISSING:
-      return print_line(to_upper_ascii(sourcePath) + " NOT FOUND");
-    case OUTCOME_DEST_MISSING:
-      return print_line(to_upper_ascii(destPath) + " NOT FOUND");
-    default:
-      print("kestro internal error #" + std::to_string(static_cast<unsigned>(outcome)) + "\n");
-      exit_run(STATUS_FATAL);
+[[noreturn]] void internal_error(Outcome outcome) {
+  print("kestro internal error #" + std::to_string(static_cast<unsigned>(outcome)) + "\n");
+  exit_run(STATUS_FATAL);
+}
+
+void print_result(const OutcomeRow& row, const std::string& sourcePath, const std::string& destPath) {
+  if (row.outcome == OUTCOME_SAME && settings.displayLevel != 2) return;
+  switch (row.named) {
+    case NAMES_NO_PATH:
+      return print_line(row.text);
+    case NAMES_SOURCE:
+      return print_line(to_upper_ascii(sourcePath) + " " + row.text);
+    case NAMES_DEST:
+      return print_line(to_upper_ascii(destPath) + " " + row.text);
   }
 }
 
@@ -79,11 +67,13 @@ void report_read_error(const std::string& sourcePath, const std::string& destPat
 }
 
 void report_outcome(Outcome outcome, const std::string& sourcePath, const std::string& destPath) {
+  const OutcomeRow* row = outcome_row(outcome);
   if (settings.displayMode != MODE_COMPARE) {
-    if (listed(outcome)) print_line(sourcePath);
+    if (row && (row->listed & lists_shown())) print_line(sourcePath);
     return;
   }
   if (settings.displayLevel == 1 && outcome != OUTCOME_SAME) print_header(sourcePath, destPath);
   if (settings.displayLevel <= 0) return;
-  print_result(outcome, sourcePath, destPath);
+  if (!row) internal_error(outcome);
+  print_result(*row, sourcePath, destPath);
 }

@@ -16,6 +16,6 @@ bool has_wildcard(std::string_view text);
 // On bytes, ignoring the case of ASCII letters.
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
-// On UTF-16 code units that are upper-cased already (host/posix/names.h): a
+// On UTF-16 code units that are upper-cased already (host/names.h): a
 // character is one unit.
 bool wildcard_match_units(std::u16string_view pattern, std::u16string_view name);

@@ -6,9 +6,11 @@
 #include "filespec/filespec.h"
 #include "host/host.h"
 #include "main/settings.h"
+#include "print/print.h"
 
 int main(int argc, char** argv) {
-  prepare_output();
+  prepare_printing();
+  prepare_interrupt(STATUS_FATAL);
   std::string sourceText;
   std::string destText;
   parse_command_words(argument_words(argc, argv), sourceText, destText);

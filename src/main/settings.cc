@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "print/print.h"
 
 const Settings INITIAL_SETTINGS = {2, MODE_COMPARE, 1, 0, 0, 0, 0};
 
@@ -20,7 +21,7 @@ int run_status() {
 void exit_run(int status) {
   erase_status();
   if (fflush(stdout) != 0 || ferror(stdout)) {
-    write_text(stderr, std::string(programName) + ": write error on standard output\n");
+    print_error(std::string(programName) + ": write error on standard output\n");
     status = STATUS_FATAL;
   }
   exit(status);

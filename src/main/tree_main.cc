@@ -5,12 +5,14 @@
 #include "compare/compare.h"
 #include "host/host.h"
 #include "main/settings.h"
+#include "print/print.h"
 #include "tree/tree.h"
 
 int main(int argc, char** argv) {
   programName = "kestro-tree";
   usageText = KESTRO_TREE_USAGE;
-  prepare_output();
+  prepare_printing();
+  prepare_interrupt(STATUS_FATAL);
   std::string sourceText;
   std::string destText;
   parse_command_words(argument_words(argc, argv), sourceText, destText);

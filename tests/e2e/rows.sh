@@ -1,8 +1,8 @@
 # The end-to-end table, read by run.sh: one row per case.
 #   row NAME FIXTURE STATUS STDOUT STDERR -- ARGS...
 # FIXTURE is shell run in the row's empty directory (helpers: mk, stamp,
-# bytes, background, cold, define, short_name, on_tmpfs); STDOUT and STDERR
-# are exact, written with plain line feeds. @DIR@ in ARGS is the row's
+# bytes, background, cold, define, short_name, on_tmpfs, loop_mount); STDOUT
+# and STDERR are exact, written with plain line feeds. @DIR@ in ARGS is the row's
 # directory as a drive path (z:\tmp\...), and @dir@ in STDOUT and STDERR the
 # same in lower case; @PATH@ and @path@ the same without the drive; what the
 # fixture defines stands likewise.
@@ -215,10 +215,10 @@ row "FIFO in the source is not listed" "mk work/a x; mkfifo work/f; mk save/a x;
 ' '' -- work save
 row "directory destination, empty source" "mk work/d; mkdir -p save/d" 1 'work\d - save\d > SAVE\D NOT FOUND
 ' '' -- work save
-row "directory destination, non-empty source" "mk work/d x; mkdir -p save/d" 1 'work\d - save\d > SIZE DIFF
+row "directory destination, non-empty source" "mk work/d x; mkdir -p save/d" 1 'work\d - save\d > SAVE\D NOT FOUND
 ' '' -- work save
 posix_only "symbolic links"
-row "links are followed" "mk real x; mkdir work save; ln -s ../real work/l; ln -s ../real save/l" 0 'work\l - save\l > OK
+row "links are followed" "mk real x; mk copy x; mkdir work save; ln -s ../real work/l; ln -s ../copy save/l" 0 'work\l - save\l > OK
 ' '' -- work save
 
 LONG=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
@@ -250,7 +250,7 @@ row "links that lead nowhere" "mk work/a x; ln -s loop work/loop; ln -s nowhere 
 posix_only "symbolic links"
 row "links to directories" "mkdir dir work save; ln -s ../dir work/ld; mk work/e; mk work/x x; ln -s ../dir save/e;
     ln -s ../dir save/x" 1 'work\e - save\e > SAVE\E NOT FOUND
-work\x - save\x > SIZE DIFF
+work\x - save\x > SAVE\X NOT FOUND
 ' '' -- work save
 posix_only "sockets and devices"
 row "socket and device destinations" "mk work/s x; mk work/n; mkdir save; ln -s /dev/null save/n;
@@ -387,8 +387,7 @@ row "a dangling link beside its case twin" "mk work/a x; mkdir save; ln -s nowhe
 
 # ----- Names as typed and as stored ----------------------------------------------
 
-posix_only "names that differ only in case share one Windows folder"
-row "source files that differ only in case are each compared" "mk work/A.txt X; mk work/a.txt Y; mk save/a.txt Y" 1 'work\a.txt - save\a.txt > ERROR
+row "source files that differ only in case are each compared" "mk work/A.txt X; mk work/a.txt Y; mk save/a.txt Y" 1 'work\a.txt - save\a.txt > SAVE\A.TXT NOT FOUND
 work\a.txt - save\a.txt > OK
 ' '' -- work save
 posix_only "folders whose names differ only in case"
@@ -443,6 +442,88 @@ row "files read short before their end are read to it" "$SMAPS" 1 'work\m - save
 posix_only "reads /proc"
 row "a failed read is no end" "mkdir work save; ln -s /proc/self/mem work/m; mk save/m" 255 'work\m - save\m > work\m - save\m > FILE READ ERROR
 ' '' -- work save
+
+# ----- Each copy a copy of its own file ----------------------------------------------
+
+# Twins: names in one folder that differ only in case, as a case-sensitive
+# file system holds them. A backup onto one that ignores case keeps one twin
+# in the place of both: each twin pairs only with a copy of exactly its
+# name, as the copy's folder lists it.
+TWINS='mk s/Photo.jpg same; mk s/photo.jpg same; mk b/Photo.jpg same'
+row "case twins do not share one copy" "$TWINS" 1 's\photo.jpg - b\photo.jpg > OK
+s\photo.jpg - b\photo.jpg > B\PHOTO.JPG NOT FOUND
+' '' -- s b
+row "case twins do not share one copy: list missing" "$TWINS" 1 's\photo.jpg
+' '' -- -dm s b
+row "case twins with other bytes do not share one copy" "mk s/Photo.jpg AAAA; mk s/photo.jpg BB; mk b/Photo.jpg AAAA" 1 's\photo.jpg - b\photo.jpg > OK
+s\photo.jpg - b\photo.jpg > B\PHOTO.JPG NOT FOUND
+' '' -- s b
+row "case twins each with their copy" "mk s/Photo.jpg 1; mk s/photo.jpg 22; mk s/PHOTO.JPG 333
+    mk b/Photo.jpg 1; mk b/photo.jpg 22; mk b/PHOTO.JPG 333" 0 's\photo.jpg - b\photo.jpg > OK
+s\photo.jpg - b\photo.jpg > OK
+s\photo.jpg - b\photo.jpg > OK
+' '' -- s b
+row "a twin's copy in another case is not its copy" "mk s/Photo.jpg 1; mk s/photo.jpg 22; mk b/PHOTO.JPG 1; mk b/photo.jpg 22" 1 's\photo.jpg - b\photo.jpg > B\PHOTO.JPG NOT FOUND
+s\photo.jpg - b\photo.jpg > OK
+' '' -- s b
+row "case twins renamed by a pattern" "mk s/A.txt 1; mk s/a.txt 2; mk s/b.txt 3; mk b/a.bak 2; mk b/B.BAK 3" 1 's\a.txt - b\a.bak > B\A.BAK NOT FOUND
+s\a.txt - b\a.bak > OK
+s\b.txt - b\b.bak > OK
+' '' -- 's\*.txt' 'b\*.bak'
+# A copy's folder typed in another case is remembered once its names are
+# folded; a copy named exactly is still found first beside its twin there.
+row "a copy beside its twin in a folder typed in another case" "mk work/0.txt 0; mk work/a.txt 1; mk save/0.txt 0
+    mk save/a.txt 1; mk save/A.txt 22" 0 'work\0.txt - save\0.txt > OK
+work\a.txt - save\a.txt > OK
+' '' -- work SAVE
+# exFAT ignores case: a lookup of photo.jpg there finds Photo.jpg. Only the
+# listing tells that the second twin has no copy.
+needs_loop_mount exfat
+row "case twins backed up onto exFAT" "mk s/trip/Photo.jpg same; mk s/trip/photo.jpg same; loop_mount exfat mnt
+    mkdir -p mnt/backup/trip; cp s/trip/Photo.jpg mnt/backup/trip/" 1 's\trip\photo.jpg - mnt\backup\trip\photo.jpg > OK
+s\trip\photo.jpg - mnt\backup\trip\photo.jpg > MNT\BACKUP\TRIP\PHOTO.JPG NOT FOUND
+' '' -- 's\trip' 'mnt\backup\trip'
+
+# The same file on both sides is no copy: a folder given as its own copy, a
+# hard-linked "backup", a link to the original.
+row "a folder compared with itself" "mk s/a 1; mk s/b 22" 1 's\a - s\a > SAME FILE
+s\b - s\b > SAME FILE
+' '' -- s s
+HARD='mk s/a 1; mk s/b 22; mk s/c 333; cp -al s d; rm d/b; mk d/b 22'
+row "hard links are no copies" "$HARD" 1 's\a - d\a > SAME FILE
+s\b - d\b > OK
+s\c - d\c > SAME FILE
+' '' -- s d
+row "hard links are no copies: list differing" "$HARD" 1 's\a
+s\c
+' '' -- -dd s d
+row "hard links are no copies: list both" "$HARD" 1 's\a
+s\c
+' '' -- -d+ s d
+row "hard links are no copies: level 0" "$HARD" 1 '' '' -- -d0 s d
+posix_only "symbolic links"
+row "a link to the source file is no copy" "mk s/a 1; mkdir d; ln -s ../s/a d/a" 1 's\a - d\a > SAME FILE
+' '' -- s d
+
+# Letters that NTFS's case table leaves as they are, where Unicode's
+# mapping (and the C library's) folds them: the same on both builds.
+LETTERS='for pair in "i ı" "I2 ı2" "s ſ" "σ ς" "µ μ" "ǆ ǅ" "ǆ3 Ǆ3" "ⱥ Ⱥ"; do
+      set -- $pair; mk work/$1.txt 1; mk save/$2.txt 1; done'
+row "letters folded by NTFS's case table" "$LETTERS" 1 'work\i.txt - save\i.txt > SAVE\I.TXT NOT FOUND
+work\i2.txt - save\i2.txt > SAVE\I2.TXT NOT FOUND
+work\s.txt - save\s.txt > SAVE\S.TXT NOT FOUND
+work\µ.txt - save\µ.txt > SAVE\µ.TXT NOT FOUND
+work\ǆ.txt - save\ǆ.txt > SAVE\ǆ.TXT NOT FOUND
+work\ǆ3.txt - save\ǆ3.txt > OK
+work\ⱥ.txt - save\ⱥ.txt > OK
+work\σ.txt - save\σ.txt > SAVE\σ.TXT NOT FOUND
+' '' -- work save
+
+posix_only "control characters in names"
+row "names with control characters are written as stored when redirected" "mk work/$'z\e[8m' 1; mk save/$'z\e[8m' 2
+    mk work/$'n\nl' 1" 1 "work\\n"$'\n'"l - save\\n"$'\n'"l > SAVE\\N"$'\n'"L NOT FOUND
+work\\"$'z\e[8m'" - save\\"$'z\e[8m'" > ERROR
+" '' -- -d1 work save
 
 # ----- Permissions and limits ------------------------------------------------------
 

@@ -28,7 +28,7 @@ TIMEOUT=${KESTRO_TIMEOUT:-60}
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/kestro-e2e.XXXXXX")
 # Rows run as another user reach their directories through this one.
 chmod 755 "$ROOT"
-trap 'end_background; end_tmpfs; rm -rf "$ROOT"' EXIT
+trap 'end_background; end_tmpfs; end_mounts; rm -rf "$ROOT"' EXIT
 
 passed=0
 failed=0
@@ -116,6 +116,34 @@ end_tmpfs() {
   rm -f "$ROOT/tmpfs"
 }
 
+# loop_mount TYPE DIR: a fresh file system of TYPE (exfat or ext4) in a
+# 64 MiB image on a loop device, mounted at DIR (made here); exFAT through
+# exfat-fuse, as a USB stick is mounted without the kernel's driver. Prints
+# the loop device. Rows that use it need needs_loop_mount.
+loop_mount() {
+  local type=$1 dir=$2 image device
+  image=$(mktemp "$ROOT/image.XXXXXX")
+  truncate -s 64M "$image"
+  device=$(losetup -f --show "$image") || return 1
+  printf '%s\t%s\n' "$PWD/$dir" "$device" >>"$ROOT/mounts"
+  mkdir -p "$dir"
+  case $type in
+    exfat) mkfs.exfat "$device" >/dev/null && mount.exfat-fuse "$device" "$dir" ;;
+    ext4) mkfs.ext4 -q -b 4096 "$device" && mount "$device" "$dir" ;;
+  esac || return 1
+  echo "$device"
+}
+
+end_mounts() {
+  [ -f "$ROOT/mounts" ] || return 0
+  local dir device
+  while IFS=$'\t' read -r dir device; do
+    umount "$dir" 2>/dev/null || umount -l "$dir" 2>/dev/null
+    losetup -d "$device" 2>/dev/null
+  done <"$ROOT/mounts"
+  rm -f "$ROOT/mounts"
+}
+
 # ----- Row modifiers (apply to the next row only) ----------------------------
 
 # posix_only REASON: the row rests on behaviour that only the POSIX build has.
@@ -135,6 +163,28 @@ as_other_user() {
 # needs_tmpfs: the row puts folders on /dev/shm (on_tmpfs).
 needs_tmpfs() {
   [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] && [ -w /dev/shm ] || skip_reason="no tmpfs at /dev/shm"
+}
+
+# needs_loop_mount TYPE: the row mounts a file system of TYPE (loop_mount),
+# which needs root, a free loop device and the file system's tools.
+needs_loop_mount() {
+  local need=(losetup) tool
+  case $1 in
+    exfat) need+=(mkfs.exfat mount.exfat-fuse) ;;
+    ext4) need+=(mkfs.ext4) ;;
+  esac
+  if [ "$(id -u)" != 0 ]; then
+    skip_reason="needs root to mount $1 on a loop device"
+    return
+  fi
+  for tool in "${need[@]}"; do
+    command -v "$tool" >/dev/null || { skip_reason="no $tool (for $1 on a loop device)"; return; }
+  done
+  if [ -z "$(losetup -f 2>/dev/null)" ]; then
+    skip_reason="no free loop device"
+  elif [ "$1" = exfat ] && [ ! -c /dev/fuse ]; then
+    skip_reason="no /dev/fuse for exfat-fuse"
+  fi
 }
 
 # limited OPTION: the program runs under prlimit OPTION (--nofile=64).
@@ -198,6 +248,7 @@ row() {
     sed 's/^/      /' "$results/fixture.log"
     end_background
     end_tmpfs
+    end_mounts
     rm -f "$ROOT/defines"
     return
   fi
@@ -222,6 +273,7 @@ row() {
   fi
   end_background
   end_tmpfs
+  end_mounts
   line_ends "$out" >"$results/want-stdout"
   line_ends "$err" >"$results/want-stderr"
 

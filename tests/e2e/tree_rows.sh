@@ -136,3 +136,77 @@ work$DEEP_PRINTED\\f - save$DEEP_PRINTED\\f > ERROR
 row "tree: folders past 1,000 characters typed absolute" "mk work$DEEP_TREE/f x; mk save$DEEP_TREE/f y" 1 \
   "@dir@\\work$DEEP_PRINTED\\f - @dir@\\save$DEEP_PRINTED\\f > ERROR
 " '' -- -d1 '@DIR@\work' '@DIR@\save'
+
+# ----- Each copy a copy of its own file, and every file checked ------------------
+
+# Case twins, files and folders, each pair only with a copy of exactly their
+# name, two folders down as at the top.
+row "tree: case twins two folders down" "mk s/x/y/Photo.jpg same; mk s/x/y/photo.jpg same; mk b/x/y/Photo.jpg same" 1 's\x\y\photo.jpg - b\x\y\photo.jpg > OK
+s\x\y\photo.jpg - b\x\y\photo.jpg > B\X\Y\PHOTO.JPG NOT FOUND
+' '' -- s b
+row "tree: case twin folders each pair with their own copy" "mk s/Sub/a 1; mk s/sub/a 1; mk s/sub/b 2; mk b/Sub/a 1
+    mk b/Sub/b 2" 1 's\sub\a - b\sub\a > OK
+s\sub\a - b\sub\a > B\SUB\A NOT FOUND
+s\sub\b - b\sub\b > B\SUB\B NOT FOUND
+' '' -- s b
+needs_loop_mount exfat
+row "tree: case twins backed up onto exFAT" "mk photos/trip/Photo.jpg same; mk photos/trip/photo.jpg same; loop_mount exfat mnt
+    mkdir -p mnt/backup/trip; cp photos/trip/Photo.jpg mnt/backup/trip/" 1 'photos\trip\photo.jpg - mnt\backup\trip\photo.jpg > OK
+photos\trip\photo.jpg - mnt\backup\trip\photo.jpg > MNT\BACKUP\TRIP\PHOTO.JPG NOT FOUND
+' '' -- -d2 photos 'mnt\backup'
+# A copy folder is looked up by its stored name first: beside a twin that
+# holds other files, in another case.
+row "tree: a copy folder found by its stored name beside its twin" "mk w/Sub/a 1; mk s/Sub/a 1; mk s/sub/a 2" 0 'w\sub\a - s\sub\a > OK
+' '' -- w s
+
+# The same file on both sides is no copy.
+row "tree: a hard-linked copy" "mk s/a 1; mk s/sub/b 2; cp -al s d" 1 's\a - d\a > SAME FILE
+s\sub\b - d\sub\b > SAME FILE
+' '' -- -d1 s d
+posix_only "symbolic links"
+row "tree: a copy folder that links to the source folder" "mk s/a 1; mk s/sub/b 2; mk d/a 1; ln -s ../s/sub d/sub" 1 's\a - d\a > OK
+s\sub\b - d\sub\b > SAME FILE
+' '' -- s d
+row "tree: the source as its own copy" "mk s/a 1" 255 '' 'kestro-tree: the copy'"'"'s top folder "s" is the source folder "s" itself
+' -- s s
+posix_only "symbolic links"
+row "tree: a copy top folder that links to the source" "mk s/a 1; ln -s s d" 255 '' 'kestro-tree: the copy'"'"'s top folder "d" is the source folder "s" itself
+' -- -d0 s 'd\'
+row "tree: an empty destination item" "mk a 1" 255 '' "$TREE_USAGE" -- -d0 '.,'
+
+# What could not be checked ends the run with 255; what has no bytes to copy
+# is named.
+posix_only "folder permissions"
+as_other_user
+row "tree: a top folder that cannot be listed" "mk p/s/a x; mkdir -p p/d; chmod 000 p/s" 255 '' 'kestro-tree: cannot list "p\s"
+' -- 'p\s' 'p\d'
+posix_only "folder permissions"
+as_other_user
+row "tree: files only in a subfolder that cannot be listed" "mk w/sub/a x; mk s/sub/a x; chmod 000 w/sub" 255 '' 'kestro-tree: cannot list "w\sub"
+' -- w s
+posix_only "file permissions"
+as_other_user
+row "tree: a source file that cannot be read" "mk w/a x; mk w/private.key k; mk s/a x; mk s/private.key k
+    chmod 000 w/private.key" 255 'w\a - s\a > OK
+w\private.key - s\private.key > W\PRIVATE.KEY NOT FOUND
+' '' -- w s
+posix_only "file permissions"
+as_other_user
+row "tree: a source file that cannot be read is in no list" "mk w/private.key k; mk s/private.key k; chmod 000 w/private.key" 255 '' '' -- -d+ w s
+posix_only "FIFOs, sockets and links"
+row "tree: what is neither file nor folder is named" "mk w/a 1; mk s/a 1; mkfifo w/fifo; ln -s nowhere w/dangling
+    mkdir w/sub; perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Local => \"w/sub/sock\", Listen => 1) or die'" 0 'w\a - s\a > OK
+' 'kestro-tree: not a file or folder: "w\dangling"
+kestro-tree: not a file or folder: "w\fifo"
+kestro-tree: not a file or folder: "w\sub\sock"
+' -- w s
+row "tree: a folder in a copy's place" "mk w/g data; mk w/e; mkdir -p s/g s/e" 1 'w\e - s\e > S\E NOT FOUND
+w\g - s\g > S\G NOT FOUND
+' '' -- -d1 w s
+windows_only "names that UTF-8 cannot carry come back as U+FFFD"
+row "tree: a folder whose name UTF-8 cannot carry is not entered" "mk s/photos\$'\\xe9'/a.jpg 1; mk d/photos\$'\\xe8'/a.jpg 1" 255 '' 'kestro-tree: cannot list "s\photos�"
+' -- s d
+posix_only "FIFOs"
+row "tree: a FIFO is no twin of a file of its name" "mk w/a 1; mkfifo w/A; mk s/A 1" 0 'w\a - s\a > OK
+' 'kestro-tree: not a file or folder: "w\a"
+' -- w s

@@ -43,12 +43,13 @@ bool write_text(FILE* stream, const std::string& text) {
   return fwrite(text.data(), 1, text.size(), stream) == text.size() && !ferror(stream);
 }
 
+bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
+
 bool error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
-void prepare_status(int /*interruptedStatus*/) {
+void prepare_interrupt(int /*interruptedStatus*/) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(signal, erase_and_end);
   ::signal(SIGWINCH, note_resize);
-  terminal_columns();
 }
 
 int terminal_columns() {

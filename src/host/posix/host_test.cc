@@ -343,10 +343,14 @@ TEST(PosixSearch, FindFileTakesTheNameAsItIs) {
   write_file("a.", "dot");
   write_file("a", "plain");
   write_file("q", "q");
-  std::string dotlessI;  // U+0131, two bytes, folds to the one byte I
-  for (int i = 0; i < 128; ++i) dotlessI += "\xc4\xb1";
-  const std::string capitalI(128, 'I');
-  write_file(capitalI, "I");
+  // U+2C65, three bytes, folds to U+023A, two bytes.
+  std::string smallAStroke;
+  std::string capitalAStroke;
+  for (int i = 0; i < 86; ++i) {
+    smallAStroke += "\xe2\xb1\xa5";
+    capitalAStroke += "\xc8\xba";
+  }
+  write_file(capitalAStroke, "A");
   const struct Row {
     std::string path;
     std::string found;
@@ -357,7 +361,7 @@ TEST(PosixSearch, FindFileTakesTheNameAsItIs) {
       {"x?", "-"},
       {"a.", "a."},
       {"q.", "q"},   // no `q.`: read as Windows reads it
-      {dotlessI, capitalI},  // 256 bytes as spelled, longer than a name may be
+      {smallAStroke, capitalAStroke},  // 258 bytes as spelled, longer than a name may be
   };
   for (const Row& row : rows) EXPECT_EQ(find_name("", row.path), row.found) << row.path;
   EXPECT_EQ(search_all("a?b"), (std::vector<std::string>{"a*b", "a0b"}));
@@ -426,7 +430,10 @@ TEST(PosixOpen, SomethingElseInAFilesPlaceFailsToRead) {
     uint64_t lookedUpSize;
   } rows[] = {{"/dev/zero", 10}, {"/dev/null", 10}, {"/dev/null", 0}, {"/dev/zero", 0}, {"fifo", 0}};
   for (const Row& row : rows) {
-    const FindEntry entry = {0, 0, row.lookedUpSize, "f", row.path};
+    FindEntry entry;
+    entry.size = row.lookedUpSize;
+    entry.name = "f";
+    entry.location = row.path;
     OpenedFile* file = open_for_reading(entry);
     ASSERT_NE(file, nullptr) << row.path;
     char buffer[64];

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "host/posix/names.h"
+#include "host/names.h"
 #include "host/posix/path.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Directory listings: the names of one directory in listing order, each with
-// its folded key (host/posix/names.h) and the type the directory gave for it.
+// its folded key (host/names.h) and the type the directory gave for it.
 //
 // A listing is kept and used again, instead of reading the directory anew,
 // while it can be trusted. The rule, which every use of a kept listing goes

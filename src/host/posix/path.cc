@@ -73,7 +73,11 @@ bool split_host_path(const std::string& path, HostPath& out) {
   size_t begin;
   if (!path_start(path, begin, out.literal)) return false;
   out.directoryOnly = false;
+  out.fileOnly = false;
   out.storedFrom = SIZE_MAX;
+  out.exactDirs.clear();
+  out.exactLast = false;
+  out.anyExact = false;
   if (begin == path.size()) {  // empty, or a drive prefix alone
     if (begin == 0) return false;
     out.dirs.clear();
@@ -82,6 +86,7 @@ bool split_host_path(const std::string& path, HostPath& out) {
     return true;
   }
   if (!split_components(path, begin, path.size(), out)) return false;
+  out.exactDirs.assign(out.dirs.size(), false);
   out.directoryOnly = is_separator(path.back());
   if (out.dirs.empty()) {
     out.last = ".";  // the current directory, or the root
@@ -89,18 +94,27 @@ bool split_host_path(const std::string& path, HostPath& out) {
   }
   out.last = std::move(out.dirs.back());
   out.dirs.pop_back();
+  out.exactDirs.pop_back();
   return true;
 }
 
-bool split_host_entry(const std::string& dir, const std::vector<std::string>& below, const std::string& name,
-                      HostPath& out) {
+bool split_host_entry(const std::string& dir, const std::vector<FolderName>& below, const std::string& name,
+                      NameMatch match, HostPath& out) {
   size_t begin;
   if (name.empty() || !path_start(dir, begin, out.literal)) return false;
   if (!split_components(dir, begin, dir.size(), out)) return false;
   out.storedFrom = out.dirs.size();
-  out.dirs.insert(out.dirs.end(), below.begin(), below.end());
+  out.exactDirs.assign(out.dirs.size(), false);
+  out.anyExact = match == MATCH_EXACTLY;
+  for (const FolderName& folder : below) {
+    out.dirs.push_back(folder.name);
+    out.exactDirs.push_back(folder.match == MATCH_EXACTLY);
+    out.anyExact = out.anyExact || folder.match == MATCH_EXACTLY;
+  }
   out.directoryOnly = false;
+  out.fileOnly = false;
   out.last = name;
+  out.exactLast = match == MATCH_EXACTLY;
   return true;
 }
 

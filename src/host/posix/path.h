@@ -14,14 +14,20 @@
 #include <string_view>
 #include <vector>
 
+#include "host/host.h"
+
 struct HostPath {
   bool absolute;
   bool literal;                   // from `\\?\`: components as they stand only
   bool directoryOnly;             // ended in a separator: names a directory only
+  bool fileOnly;                  // names a regular file only
   std::vector<std::string> dirs;  // directory components, in order
   size_t storedFrom;              // dirs from here on are stored names: a
                                   // wildcard in one is part of its name
+  std::vector<bool> exactDirs;    // which dirs name only their exact entry
   std::string last;               // the final component, never empty
+  bool exactLast;                 // `last` names only its exact entry
+  bool anyExact;                  // some component does
 };
 
 // Splits `path` into its components; the current directory and the root are
@@ -31,11 +37,11 @@ bool split_host_path(const std::string& path, HostPath& out);
 
 // Splits the directory `dir` (empty, a drive prefix, or a path that may end
 // in a separator) into `out`, adds the stored names `below` as directory
-// components as they stand, and makes `name` the last component as it
-// stands, whatever it holds. False for an empty name, or a directory that
-// names nothing.
-bool split_host_entry(const std::string& dir, const std::vector<std::string>& below, const std::string& name,
-                      HostPath& out);
+// components as they stand, each with its match, and makes `name` the last
+// component as it stands, whatever it holds, with `match`. False for an
+// empty name, or a directory that names nothing.
+bool split_host_entry(const std::string& dir, const std::vector<FolderName>& below, const std::string& name,
+                      NameMatch match, HostPath& out);
 
 bool is_dot_or_dot_dot(std::string_view component);
 

@@ -37,33 +37,42 @@ TEST(PosixPath, SpelledParent) {
 
 // A directory, stored names below it and a name given apart: the directory
 // is split, each stored name and the name are taken whole, whatever they
-// hold.
+// hold, each with its match.
 TEST(PosixPath, SplitEntry) {
+  const FolderName aB = {"a\\b", MATCH_IGNORING_CASE};
+  const FolderName xStar = {"x*", MATCH_EXACTLY};
+  const FolderName dotDot = {"..", MATCH_IGNORING_CASE};
   const struct {
     const char* dir;
-    std::vector<std::string> below;
+    std::vector<FolderName> below;
     const char* name;
+    NameMatch match;
     bool absolute;
     std::vector<std::string> dirs;
+    std::vector<bool> exactDirs;
   } rows[] = {
-      {"work\\", {}, "notes.txt", false, {"work"}},
-      {"", {}, "back\\slash", false, {}},
-      {"c:", {}, "c:x", false, {}},
-      {"Z:\\tmp\\", {}, "a*b", true, {"tmp"}},
-      {"a\\\\b/", {}, "x.", false, {"a", "b"}},
-      {"\\", {}, "n", true, {}},
-      {"w\\..\\work\\", {"a\\b", "x*", ".."}, "n", false, {"work", "a\\b", "x*", ".."}},
+      {"work\\", {}, "notes.txt", MATCH_IGNORING_CASE, false, {"work"}, {false}},
+      {"", {}, "back\\slash", MATCH_EXACTLY, false, {}, {}},
+      {"c:", {}, "c:x", MATCH_IGNORING_CASE, false, {}, {}},
+      {"Z:\\tmp\\", {}, "a*b", MATCH_IGNORING_CASE, true, {"tmp"}, {false}},
+      {"a\\\\b/", {}, "x.", MATCH_IGNORING_CASE, false, {"a", "b"}, {false, false}},
+      {"\\", {}, "n", MATCH_IGNORING_CASE, true, {}, {}},
+      {"w\\..\\work\\", {aB, xStar, dotDot}, "n", MATCH_IGNORING_CASE, false, {"work", "a\\b", "x*", ".."},
+       {false, false, true, false}},
   };
   for (const auto& row : rows) {
     HostPath path;
-    ASSERT_TRUE(split_host_entry(row.dir, row.below, row.name, path)) << row.dir;
+    ASSERT_TRUE(split_host_entry(row.dir, row.below, row.name, row.match, path)) << row.dir;
     EXPECT_EQ(path.absolute, row.absolute) << row.dir;
     EXPECT_EQ(path.dirs, row.dirs) << row.dir;
+    EXPECT_EQ(path.exactDirs, row.exactDirs) << row.dir;
     EXPECT_EQ(path.storedFrom, row.dirs.size() - row.below.size()) << row.dir;
     EXPECT_EQ(path.last, row.name) << row.dir;
+    EXPECT_EQ(path.exactLast, row.match == MATCH_EXACTLY) << row.dir;
+    EXPECT_EQ(path.anyExact, row.match == MATCH_EXACTLY || !row.below.empty()) << row.dir;
   }
   HostPath path;
-  EXPECT_FALSE(split_host_entry("work\\", {}, "", path));
+  EXPECT_FALSE(split_host_entry("work\\", {}, "", MATCH_IGNORING_CASE, path));
 }
 
 struct SplitRow {

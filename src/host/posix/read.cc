@@ -18,6 +18,7 @@ struct OpenedFile {
   uint64_t expected;  // the size the lookup gave
   uint64_t done;      // bytes read so far
   bool checked;       // found by fstat to be a regular file still
+  FileId id;          // the device and inode the lookup gave
 };
 
 namespace {
@@ -56,7 +57,7 @@ OpenedFile* open_for_reading(const FindEntry& entry) {
   const int fd = open_found(entry);
   if (fd < 0) return nullptr;
   if (entry.size >= SEQUENTIAL_FROM) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return new OpenedFile{fd, entry.size, 0, false};
+  return new OpenedFile{fd, entry.size, 0, false, entry.id};
 }
 
 namespace {
@@ -100,6 +101,12 @@ bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count) {
 void close_file(OpenedFile* file) {
   close(file->fd);
   delete file;
+}
+
+bool same_file(OpenedFile* a, OpenedFile* b) {
+  // The lookups' stats tell, at no cost: a file replaced between its lookup
+  // and its opening fails to read anyway (read_block).
+  return a->id.index != 0 && a->id.volume == b->id.volume && a->id.index == b->id.index;
 }
 
 // ----- Advice ----------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/posix/listing.h"
-#include "host/posix/names.h"
+#include "host/names.h"
 #include "host/wildcard.h"
 
 namespace {
@@ -20,22 +20,23 @@ namespace {
 // passed through but not listed is still passed through.
 const int WALK_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-enum Wanted { WANT_DIRECTORY, WANT_FILE_OR_DIRECTORY };
+enum Wanted { WANT_DIRECTORY, WANT_FILE, WANT_FILE_OR_DIRECTORY };
 
 bool eligible(const struct stat& st, Wanted wanted) {
-  return S_ISDIR(st.st_mode) || (wanted == WANT_FILE_OR_DIRECTORY && S_ISREG(st.st_mode));
+  return (S_ISDIR(st.st_mode) && wanted != WANT_FILE) || (S_ISREG(st.st_mode) && wanted != WANT_DIRECTORY);
 }
 
 // Whether an entry of this listed type may be eligible; links and unknown
 // types are decided by a stat.
 bool may_be_eligible(unsigned char type, Wanted wanted) {
   switch (type) {
-    case DT_DIR:
     case DT_LNK:
     case DT_UNKNOWN:
       return true;
+    case DT_DIR:
+      return wanted != WANT_FILE;
     case DT_REG:
-      return wanted == WANT_FILE_OR_DIRECTORY;
+      return wanted != WANT_DIRECTORY;
     default:
       return false;
   }
@@ -90,6 +91,25 @@ Pick pick_listed(const Listing& listing, const DirectoryAt& dir, const std::stri
   return NONE_ELIGIBLE;
 }
 
+// Whether `listing` holds an entry of exactly the name `name`.
+bool lists_exactly(const Listing& listing, const std::string& name) {
+  const std::string key = fold_key(name);
+  for (size_t i = first_with_key(listing, key); i < listing.entries.size() && listing.key(i) == key; ++i) {
+    if (listing.name(i) == name) return true;
+  }
+  return false;
+}
+
+// Finds the entry of exactly the name `name` in the directory `dirfd`: one
+// the directory's listing shows under that name, not one that a lookup of
+// the name gives, since a file system that ignores case gives `Photo.jpg`
+// for `photo.jpg`. The listing is one that shows the directory as it is.
+bool pick_exactly(int dirfd, const std::string& name, Wanted wanted, struct stat& st) {
+  if (fstatat(dirfd, name.c_str(), &st, 0) != 0 || !eligible(st, wanted)) return false;
+  const std::shared_ptr<const Listing> listing = listing_of(dirfd);
+  return listing && lists_exactly(*listing, name);
+}
+
 // Finds `component` in the directory `dirfd`: as spelled, else through the
 // directory's listing, which `used` then holds.
 bool pick_in(int dirfd, const std::string& component, Wanted wanted, std::string& stored, struct stat& st,
@@ -138,6 +158,14 @@ int walk_to_parent(const HostPath& path, Walk& walk) {
   for (size_t i = 0; i < path.dirs.size(); ++i) {
     const std::string& component = path.dirs[i];
     if (fd < 0) return -1;
+    if (path.exactDirs[i]) {
+      const bool found = pick_exactly(fd, component, WANT_DIRECTORY, st);
+      const int next = found ? openat(fd, component.c_str(), WALK_FLAGS) : -1;
+      close(fd);
+      fd = next;
+      append_component(walk.real, component);
+      continue;
+    }
     // A typed component holding a wildcard names no directory; a stored
     // name holds what it holds.
     bool found = (i >= path.storedFrom || !has_wildcard(component)) &&
@@ -253,7 +281,8 @@ bool worth_walking(int error) {
 
 // What the last component of `path` may be.
 Wanted wanted_last(const HostPath& path) {
-  return path.directoryOnly ? WANT_DIRECTORY : WANT_FILE_OR_DIRECTORY;
+  if (path.directoryOnly) return WANT_DIRECTORY;
+  return path.fileOnly ? WANT_FILE : WANT_FILE_OR_DIRECTORY;
 }
 
 enum Direct { DIRECT_FOUND, DIRECT_NONE, DIRECT_WALK };
@@ -274,11 +303,12 @@ Direct try_direct(const std::string& spelled, const std::string& last, Wanted wa
 
 // Finds the entry `last` in the directory that `path` spells as `spelled`:
 // through the remembered directory when names had to be folded there, else
-// by a walk.
+// by a walk. A path with components to be matched exactly is always walked,
+// and its directory is not remembered.
 bool resolve_in_parent(const HostPath& path, const std::string& spelled, const std::string& last,
                        Resolved& out) {
   const Wanted wanted = wanted_last(path);
-  const auto memo = folded_dir(spelled, path.literal);
+  const auto memo = path.anyExact ? foldedDirs.end() : folded_dir(spelled, path.literal);
   if (memo != foldedDirs.end()) {
     switch (look_up_in_folded(*memo, last, wanted, out)) {
       case MEMO_FOUND:
@@ -296,10 +326,16 @@ bool resolve_in_parent(const HostPath& path, const std::string& spelled, const s
   std::string stored;
   std::shared_ptr<const Listing> used;
   bool passedOver;  // the last component's pick is not remembered
-  const bool found = pick_in(dirfd, last, wanted, stored, out.st, used, passedOver);
+  bool found;
+  if (path.exactLast) {
+    found = pick_exactly(dirfd, last, wanted, out.st);
+    stored = last;
+  } else {
+    found = pick_in(dirfd, last, wanted, stored, out.st, used, passedOver);
+  }
   close(dirfd);
   if (!found) return false;
-  if (stored != last || walk.real != spelled) remember_folded(spelled, path.literal, walk);
+  if (!path.anyExact && (stored != last || walk.real != spelled)) remember_folded(spelled, path.literal, walk);
   out.real.swap(walk.real);
   append_component(out.real, stored);
   return true;
@@ -310,7 +346,7 @@ bool resolve_in_parent(const HostPath& path, const std::string& spelled, const s
 bool resolve(const HostPath& path, Resolved& out) {
   static std::string spelled;  // kept from lookup to lookup: no allocation
   if (!spelled_parent(path, spelled)) return false;
-  if (folded_dir(spelled, path.literal) == foldedDirs.end()) {
+  if (!path.anyExact && folded_dir(spelled, path.literal) == foldedDirs.end()) {
     switch (try_direct(spelled, path.last, wanted_last(path), out)) {
       case DIRECT_FOUND:
         return true;
@@ -322,7 +358,7 @@ bool resolve(const HostPath& path, Resolved& out) {
   }
   if (resolve_in_parent(path, spelled, path.last, out)) return true;
   std::string windowsName;
-  return !path.literal && windows_reading(path.last, true, windowsName) &&
+  return !path.literal && !path.exactLast && windows_reading(path.last, true, windowsName) &&
          resolve_in_parent(path, spelled, windowsName, out);
 }
 

@@ -7,8 +7,12 @@
 // hold `\`, `:`, `*` or `?`. A directory component holding a wildcard names
 // nothing.
 // Only regular files and directories take part (after following symbolic
-// links), and a directory component only matches a directory: a FIFO,
-// socket, device or dangling link never hides a real file.
+// links), a directory component only matches a directory, and a last
+// component that must be a file (HostPath::fileOnly) only a regular file: a
+// FIFO, socket, device or dangling link never hides a real file.
+// A component to be matched exactly (a twin's, HostPath::exactDirs and
+// exactLast) is taken only under that very name as its directory's listing
+// shows it; a path with one is always walked (step 3) and not remembered.
 // Directories are walked with search permission alone; a directory's
 // listing is read only where a name must be folded.
 //
@@ -41,7 +45,8 @@ struct Resolved {
   struct stat st;    // a regular file or a directory
 };
 
-// Looks up the one regular file or directory that `path` names. False when
+// Looks up the one regular file or directory that `path` names (a regular
+// file only, or a directory only, where the path says so). False when
 // there is none.
 bool resolve(const HostPath& path, Resolved& out);
 

@@ -2,8 +2,9 @@
 // name, and every lookup by find_file, is resolved to its one entry
 // (host/posix/resolve.h); a wildcard pattern walks the listing of its directory
 // (host/posix/listing.h), in listing order.
-// Only regular files and directories are given, after following links. A
-// lookup's entry carries the size and time of its stat; an entry of a
+// Only regular files and directories are given, after following links, but
+// for a folder's listing, which gives the rest as ATTRIBUTE_OTHER. A
+// lookup's entry carries the size, time and identity of its stat; an entry of a
 // wildcard search is stat'ed only when the listing does not tell its type
 // (links, and file systems that give no types), since one stat a name
 // costs a tenth of a run and a pair's lookups stat each file anyway. An
@@ -15,7 +16,7 @@
 
 #include "host/host.h"
 #include "host/posix/listing.h"
-#include "host/posix/names.h"
+#include "host/names.h"
 #include "host/posix/path.h"
 #include "host/posix/resolve.h"
 #include "host/wildcard.h"
@@ -40,6 +41,15 @@ void fill_entry(const struct stat& st, FindEntry& entry) {
   entry.attributes = directory ? ATTRIBUTE_DIRECTORY : 0;
   entry.size = directory ? 0 : static_cast<uint64_t>(st.st_size);
   entry.writeTime = static_cast<int64_t>(st.st_mtim.tv_sec);
+  entry.id = FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// An entry that a folder's listing gives as neither file nor directory.
+void fill_other(FindEntry& entry) {
+  entry.attributes = ATTRIBUTE_OTHER;
+  entry.size = 0;
+  entry.writeTime = TIME_UNKNOWN;
+  entry.id = FileId();
 }
 
 void fill_found(const Resolved& found, FindEntry& entry) {
@@ -65,32 +75,43 @@ bool takes(const FindSearch& search, bool directory, std::string_view name) {
 
 // The next entry that the search gives, as the listing types it; links and
 // untyped entries are stat'ed. A folder's listing marks the links to
-// directories, which a walk does not enter.
+// directories, which a walk does not enter, and gives what is neither file
+// nor directory as ATTRIBUTE_OTHER, so that the walk can name it; a name
+// gone since the listing was read is given no more.
 bool advance(FindSearch* search, FindEntry& entry) {
   if (!search->listing) return false;
   const Listing& listing = *search->listing;
   struct stat st;
+  struct stat own;
   while (search->next < listing.entries.size()) {
     const size_t index = search->next++;
     const unsigned char type = listing.entries[index].type;
-    if (listed_as_other(type)) continue;
     const std::string_view name = listing.name(index);
     if (type == DT_REG || type == DT_DIR) {
       if (!takes(*search, type == DT_DIR, name)) continue;
       entry.attributes = type == DT_DIR ? ATTRIBUTE_DIRECTORY : 0;
       entry.size = 0;
       entry.writeTime = TIME_UNKNOWN;
+      entry.id = FileId();
+    } else if (listed_as_other(type)) {
+      if (!search->everyDirectory || !matches(*search, name)) continue;
+      fill_other(entry);
     } else {
       if (!search->everyDirectory && !matches(*search, name)) continue;
-      if (fstatat(search->dirfd, listing.c_name(index), &st, 0) != 0 ||
-          (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) || !takes(*search, S_ISDIR(st.st_mode), name)) {
-        continue;
-      }
-      fill_entry(st, entry);
-      struct stat own;
-      if (type == DT_LNK || (search->everyDirectory && fstatat(search->dirfd, listing.c_name(index), &own,
-                                                                AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode))) {
-        entry.attributes |= ATTRIBUTE_LINK;
+      if (fstatat(search->dirfd, listing.c_name(index), &st, 0) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
+        // A link that leads nowhere, or to no file or directory.
+        if (!search->everyDirectory || !matches(*search, name) ||
+            fstatat(search->dirfd, listing.c_name(index), &own, AT_SYMLINK_NOFOLLOW) != 0) {
+          continue;
+        }
+        fill_other(entry);
+      } else {
+        if (!takes(*search, S_ISDIR(st.st_mode), name)) continue;
+        fill_entry(st, entry);
+        if (type == DT_LNK || (search->everyDirectory && fstatat(search->dirfd, listing.c_name(index), &own,
+                                                                  AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode))) {
+          entry.attributes |= ATTRIBUTE_LINK;
+        }
       }
     }
     entry.name.assign(name);
@@ -111,17 +132,24 @@ bool find_resolved(const HostPath& path, FindEntry& entry) {
 
 }  // namespace
 
-bool find_in(const Folder& folder, const std::string& name, FindEntry& entry) {
+bool find_in(const Folder& folder, const std::string& name, NameMatch match, FindEntry& entry) {
   static HostPath path;
   // No POSIX name holds a `/`: such a name names nothing.
-  if (name.find('/') != std::string::npos || !split_host_entry(folder.dir, folder.below, name, path)) return false;
+  if (name.find('/') != std::string::npos || !split_host_entry(folder.dir, folder.below, name, match, path)) {
+    return false;
+  }
+  path.fileOnly = true;
   return find_resolved(path, entry);
 }
 
 bool find_file(const std::string& dir, const std::string& name, FindEntry& entry) {
   static Folder folder;
   folder.dir = dir;
-  return find_in(folder, name, entry);
+  return find_in(folder, name, MATCH_IGNORING_CASE, entry);
+}
+
+bool same_entry(const FindEntry& a, const FindEntry& b) {
+  return a.id.index != 0 && a.id.volume == b.id.volume && a.id.index == b.id.index;
 }
 
 namespace {
@@ -159,7 +187,7 @@ FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
 bool list_folder(const Folder& folder, const std::string& pattern, FindSearch*& search, FindEntry& entry) {
   HostPath path;
   search = nullptr;
-  if (!split_host_entry(folder.dir, folder.below, "*", path)) return false;
+  if (!split_host_entry(folder.dir, folder.below, "*", MATCH_IGNORING_CASE, path)) return false;
   search = open_search(path, pattern, true);
   if (!search) return false;
   if (!advance(search, entry)) {

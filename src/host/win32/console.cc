@@ -63,9 +63,11 @@ void erase_on_console() {
 UINT interruptedWith = 0;
 
 // Erases the status line on Ctrl-C, Ctrl-Break or the console's closing,
-// and ends the program with the status prepare_status was given.
+// writes out what standard output holds, and ends the program with the
+// status prepare_interrupt was given.
 BOOL WINAPI erase_on_interrupt(DWORD) {
   erase_on_console();
+  fflush(stdout);
   ExitProcess(interruptedWith);
 }
 
@@ -101,6 +103,8 @@ std::vector<std::string> argument_words(int argc, char** argv) {
   return utf8;
 }
 
+bool output_is_terminal() { return console_of(stdout) != nullptr; }
+
 bool error_is_terminal() { return error_console() != nullptr; }
 
 int terminal_columns() {
@@ -111,7 +115,7 @@ int terminal_columns() {
   return columns > 0 ? columns : 80;
 }
 
-void prepare_status(int interruptedStatus) {
+void prepare_interrupt(int interruptedStatus) {
   interruptedWith = static_cast<UINT>(interruptedStatus);
   SetConsoleCtrlHandler(erase_on_interrupt, TRUE);
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "host/host.h"
+#include "host/win32/identity.h"
 #include "host/win32/path.h"
 
 struct OpenedFile {
@@ -49,6 +50,11 @@ bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count) {
 void close_file(OpenedFile* file) {
   CloseHandle(file->handle);
   delete file;
+}
+
+bool same_file(OpenedFile* a, OpenedFile* b) {
+  // One query per opened file, on the handles the comparison reads.
+  return known_and_equal(file_id(a->handle), file_id(b->handle));
 }
 
 ReadWait reading_would_wait(const FindEntry&) { return READ_UNKNOWN; }

@@ -24,7 +24,9 @@
 
 #include "host/ascii.h"
 #include "host/host.h"
+#include "host/names.h"
 #include "host/wildcard.h"
+#include "host/win32/identity.h"
 #include "host/win32/path.h"
 
 struct FindSearch {
@@ -65,27 +67,6 @@ bool is_dot_or_dot_dot(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
-bool is_ascii(const std::string& text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-// The UTF-16 units of a UTF-8 name, upper-cased as Windows upper-cases
-// them for comparing names.
-std::u16string folded_units(const std::string& name) {
-  std::wstring wide = to_wide(name);
-  if (!wide.empty()) CharUpperBuffW(&wide[0], static_cast<DWORD>(wide.size()));
-  return std::u16string(wide.begin(), wide.end());
-}
-
-// Whether two long names are the same name, ignoring case.
-bool same_name(const std::string& a, const std::string& b) {
-  if (is_ascii(a) && is_ascii(b)) return to_upper_ascii(a) == to_upper_ascii(b);
-  return folded_units(a) == folded_units(b);
-}
-
 bool matches(const FindSearch& search, const std::string& name) {
   if (is_ascii(name) && is_ascii(search.pattern)) return wildcard_match(search.pattern, name);
   return wildcard_match_units(search.units, folded_units(name));
@@ -113,16 +94,36 @@ std::string directory_of(const std::wstring& path) {
 }
 
 // Looks the literal `path` up and takes its entry only under the long name
-// `name`, carried exactly.
+// `name` ignoring case (Windows gives an entry for its short name too),
+// carried exactly, and only when it is no directory.
 bool look_up_as(const std::wstring& path, const std::string& name, FindEntry& entry) {
   WIN32_FIND_DATAW data;
   const HANDLE handle = find_first_wide(path, data, 0);
   if (handle == INVALID_HANDLE_VALUE) return false;
   FindClose(handle);
   std::string found;
-  if (!from_wide(data.cFileName, found) || !same_name(found, name)) return false;  // a short name, say
+  if (!from_wide(data.cFileName, found) || !same_folded(found, name)) return false;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;  // a folder is no copy of a file
   fill_entry(data, found, directory_of(path) + found, entry);
   return true;
+}
+
+// Finds the entry of exactly the name `name` in the literal directory `dir`
+// as the directory lists it, a folder or not as `folder` says. A search for
+// the name followed by `*` gives the names as stored; a lookup of the name
+// itself may give it as asked (Wine does, on a file system that ignores
+// case), whichever twin is stored.
+bool find_listed_exactly(const std::wstring& dir, const std::string& name, bool folder, WIN32_FIND_DATAW& data) {
+  const HANDLE handle = find_first_wide(dir + to_wide(name) + L"*", data, 0);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  std::string found;
+  bool listed = false;
+  do {
+    listed = from_wide(data.cFileName, found) && found == name &&
+             ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == folder;
+  } while (!listed && FindNextFileW(handle, &data));
+  FindClose(handle);
+  return listed;
 }
 
 // A path with no last component (ending in a separator, a root, a drive
@@ -180,11 +181,18 @@ bool open_listing(const std::wstring& dir, const std::string& pattern, bool ever
   return true;
 }
 
-// The literal directory of `folder`, ending in `\`.
+// The literal directory of `folder`, ending in `\`; empty when it names no
+// folder. A stored name that UTF-8 could not carry (from_wide put U+FFFD in
+// its place) would name another folder: it names none. One matched exactly
+// must be stored so.
 std::wstring folder_directory(const Folder& folder) {
   std::wstring dir = literal_directory(folder.dir);
-  if (dir.empty()) return dir;
-  for (const std::string& name : folder.below) dir += to_wide(name) + L"\\";
+  for (const FolderName& below : folder.below) {
+    if (dir.empty() || below.name.find("\xEF\xBF\xBD") != std::string::npos) return std::wstring();
+    WIN32_FIND_DATAW data;
+    if (below.match == MATCH_EXACTLY && !find_listed_exactly(dir, below.name, true, data)) return std::wstring();
+    dir += to_wide(below.name) + L"\\";
+  }
   return dir;
 }
 
@@ -234,15 +242,23 @@ bool list_folder(const Folder& folder, const std::string& pattern, FindSearch*& 
 bool find_file(const std::string& dir, const std::string& name, FindEntry& entry) {
   static Folder folder;
   folder.dir = dir;
-  return find_in(folder, name, entry);
+  return find_in(folder, name, MATCH_IGNORING_CASE, entry);
 }
 
-bool find_in(const Folder& folder, const std::string& name, FindEntry& entry) {
+bool find_in(const Folder& folder, const std::string& name, NameMatch match, FindEntry& entry) {
   // No Windows name holds a separator, a colon or a wildcard (`<`, `>` and
   // `"` are wildcards to the search too): such a name names nothing.
   if (name.empty() || name.find_first_of("\\/:*?<>\"|") != std::string::npos) return false;
   const std::wstring literalDir = folder_directory(folder);
   if (literalDir.empty()) return false;
+  if (match == MATCH_EXACTLY) {
+    WIN32_FIND_DATAW data;
+    if (!find_listed_exactly(literalDir, name, false, data)) return false;
+    std::string dir;
+    from_wide(literalDir.c_str(), dir);
+    fill_entry(data, name, dir + name, entry);
+    return true;
+  }
   if (look_up_as(literalDir + to_wide(name), name, entry)) return true;
   if (is_literal(folder.dir)) return false;
   // Only after the name as it stands found nothing is it read as Windows
@@ -252,4 +268,19 @@ bool find_in(const Folder& folder, const std::string& name, FindEntry& entry) {
   if (end == std::string::npos || end + 1 == name.size()) return false;
   const std::string trimmed = name.substr(0, end + 1);
   return look_up_as(literalDir + to_wide(trimmed), trimmed, entry);
+}
+
+bool same_entry(const FindEntry& a, const FindEntry& b) {
+  FileId ids[2];
+  const FindEntry* entries[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    // Attributes alone, of a folder as of a file.
+    const HANDLE handle = CreateFileW(to_wide(entries[i]->location).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    ids[i] = file_id(handle);
+    CloseHandle(handle);
+  }
+  return known_and_equal(ids[0], ids[1]);
 }

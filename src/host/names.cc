@@ -1,36 +1,15 @@
-#include "host/posix/names.h"
+#include "host/names.h"
 
-#include <locale.h>
-#include <wctype.h>
+#include <vector>
 
 #include "host/ascii.h"
+#include "host/upcase.h"
 
 namespace {
 
 // A byte beyond valid UTF-8 stands as a lone low surrogate: 0x80 as U+DC80,
 // 0xFF as U+DCFF, as Python and other tools write such bytes.
 const char16_t ESCAPED_BYTE_BASE = 0xDC00;
-
-// The locale whose towupper gives the mapping. C.UTF-8 is built into the C
-// library on current systems; should none be found, only ASCII folds.
-locale_t case_locale() {
-  static const locale_t locale = [] {
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-      if (locale_t found = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0))) return found;
-    }
-    return static_cast<locale_t>(0);
-  }();
-  return locale;
-}
-
-char16_t upper_unit(char16_t unit) {
-  if (unit < 0x80) return static_cast<char16_t>(ascii_upper(static_cast<char>(unit)));
-  if (unit >= 0xD800 && unit <= 0xDFFF) return unit;
-  const locale_t locale = case_locale();
-  if (!locale) return unit;
-  const wint_t upper = towupper_l(unit, locale);
-  return upper <= 0xFFFF ? static_cast<char16_t>(upper) : unit;
-}
 
 unsigned char byte_at(std::string_view text, size_t i) { return static_cast<unsigned char>(text[i]); }
 
@@ -82,7 +61,7 @@ void append_folded_units(std::string_view name, std::u16string& out) {
       out += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
       i += length;
     } else {
-      out += upper_unit(static_cast<char16_t>(point));
+      out += upcase_unit(static_cast<char16_t>(point));
       i += length;
     }
   }
@@ -128,7 +107,32 @@ std::string fold_key(std::string_view name) {
   return key;
 }
 
-bool same_folded(std::string_view a, std::string_view b) { return fold_key(a) == fold_key(b); }
+bool same_folded(std::string_view a, std::string_view b) {
+  if (is_ascii(a) && is_ascii(b)) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+    }
+    return true;
+  }
+  return folded_units(a) == folded_units(b);
+}
+
+char16_t upcase_unit(char16_t unit) {
+  // The whole table, made from the runs at the first name beyond ASCII.
+  static const std::vector<char16_t> table = [] {
+    std::vector<char16_t> units(0x10000);
+    for (size_t i = 0; i < units.size(); ++i) units[i] = static_cast<char16_t>(i);
+    for (size_t r = 0; r < UPCASE_RUN_COUNT; ++r) {
+      const UpcaseRun& run = UPCASE_RUNS[r];
+      for (uint32_t u = run.first; u <= run.last; u += run.step) {
+        units[u] = static_cast<char16_t>(static_cast<int32_t>(u) + run.delta);
+      }
+    }
+    return units;
+  }();
+  return table[unit];
+}
 
 int compare_listing_order(std::string_view a, std::string_view b) {
   return compare_listing_order(fold_key(a), a, fold_key(b), b);

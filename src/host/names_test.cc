@@ -1,4 +1,4 @@
-#include "host/posix/names.h"
+#include "host/names.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@ struct FoldRow {
   bool same;
 };
 
-// Pairs of names, equal or not ignoring case as NTFS compares them.
+// Pairs of names, equal or not ignoring case as NTFS compares them. Its
+// case table parts from Unicode's simple upper-case mapping (and from the
+// C library's towupper) at about 240 units: those rows would fold there.
 const FoldRow FOLD_ROWS[] = {
     {"notes.txt", "NOTES.TXT", true},
     {"caf\xc3\xa9", "CAF\xc3\x89", true},                        // café, CAFÉ
@@ -28,6 +30,17 @@ const FoldRow FOLD_ROWS[] = {
     {"\xff", "\xfe", false},                                     // bytes beyond UTF-8 stay apart
     {"\xff" "a", "\xff" "A", true},
     {"\xe6\x97\xa5", "\xe6\x97\xa5", true},                      // 日
+    {"i.txt", "\xc4\xb1.txt", false},                            // i, dotless ı
+    {"I.txt", "\xc4\xb1.txt", false},                            // I, dotless ı
+    {"s", "\xc5\xbf", false},                                    // s, long ſ
+    {"\xcf\x83", "\xcf\x82", false},                             // σ, final ς
+    {"\xc2\xb5", "\xce\xbc", false},                             // micro µ, Greek μ
+    {"\xc7\x86", "\xc7\x85", false},                             // ǆ, title case ǅ
+    {"\xc7\x86", "\xc7\x84", true},                              // ǆ, Ǆ
+    {"\xcf\x90", "\xce\x92", false},                             // curled ϐ, Β
+    {"\xe1\x83\x90", "\xe1\xb2\x90", false},                     // Georgian ა, Ა
+    {"\xe2\xb1\xa5", "\xc8\xba", true},                         // ⱥ, Ⱥ
+    {"k", "\xe2\x84\xaa", false},                                 // k, the Kelvin sign
 };
 
 TEST(Names, EqualIgnoringCase) {

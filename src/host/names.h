@@ -1,10 +1,9 @@
-// Names as Windows compares them. A name is a sequence of UTF-16 code units:
-// valid UTF-8 is decoded, and each byte that is not part of valid UTF-8
-// stands as the unit U+DC80 plus its value, so every byte string has one
-// reading. Case is ignored by upper-casing each unit with Unicode's simple
-// one-to-one mapping (as NTFS does), taken from the C library's towupper in
-// a UTF-8 locale; units outside the Basic Multilingual Plane's letters, and
-// surrogates, stay as they are.
+// Names as Windows compares them, on both builds. A name is a sequence of
+// UTF-16 code units: valid UTF-8 is decoded, and each byte that is not part
+// of valid UTF-8 stands as the unit U+DC80 plus its value, so every byte
+// string has one reading. Case is ignored by upper-casing each unit with
+// the case table of NTFS (host/upcase.h); the two halves of a surrogate
+// pair stay as they are.
 //
 // Names made of ASCII alone take a quick path with the same results.
 #pragma once
@@ -20,7 +19,8 @@ std::u16string folded_units(std::string_view name);
 // units' numeric order. For an ASCII name it is the name in upper case.
 std::string fold_key(std::string_view name);
 
-// Whether two names are equal ignoring case.
+// Whether two names are equal ignoring case: twins, where both are names
+// in one folder.
 bool same_folded(std::string_view a, std::string_view b);
 
 // Listing order, as NTFS lists a directory: by folded units as unsigned
