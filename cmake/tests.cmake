@@ -18,6 +18,7 @@ set(KESTRO_TEST_SOURCES
   src/host/wildcard_test.cc
   src/host/names_test.cc
   src/compare/compare_test.cc
+  src/print/width_test.cc
   tests/test_dir.cc)
 if(WIN32)
   list(APPEND KESTRO_TEST_SOURCES src/host/win32/path_test.cc)

@@ -21,7 +21,9 @@ offers() {
   shift 2
   COMP_LINE=$line
   COMP_POINT=${#line}
-  _kestro "${line%% *}" "$word" ""
+  local complete=_kestro
+  [[ $line == kestro-tree* ]] && complete=_kestro_tree
+  $complete "${line%% *}" "$word" ""
   local got want
   got=$(printf '%s\n' "${COMPREPLY[@]}" | sort)
   want=$(printf '%s\n' "$@" | sort)
@@ -53,6 +55,20 @@ offers "kestro home/pho" "home/pho" "'home\\photos\\'"
 offers "kestro 'home/pho" "home/pho" 'home\photos\'
 offers "kestro $dir/ho" "$dir/ho" "'${dir//\//\\}\\home\\'"
 HOME=$dir/home offers "kestro ~/ph" "~/ph" "'${dir//\//\\}\\home\\photos\\'"
-offers "kestro-tree wo" "wo" "'work\\'"
+# A `,` goes in the double quotes that kestro reads; a name that holds `\`
+# cannot be typed for kestro.
+mkdir -p 'Work, misc' 'back\slash'
+touch 'work/a\b' 'work/a,"b'
+offers "kestro 'Wo" "Wo" '"Work, misc\'
+offers "kestro Wo" "Wo" "'\"Work, misc\\'"
+offers "kestro '\"Wo" '"Wo' '"Work, misc\'
+offers "kestro 'work\\a" 'work\a'
+offers "kestro 'ba" 'ba'
+# kestro-tree on Linux: switches, and file names as bash completes them.
+offers "kestro-tree wo" "wo" work
+offers "kestro-tree Wo" "Wo" 'Work, misc'
+offers "kestro-tree work/a" "work/a" 'work/a\b' 'work/a,"b'
+offers "kestro-tree -" "-" -d0 -d1 -d2 -dd -dm -d+ -h -t -z -- --help --version
+offers "kestro-tree --h" "--h" --help
 echo "completion: $passed passed, $failed failed"
 [ "$failed" = 0 ]

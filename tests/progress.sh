@@ -2,7 +2,8 @@
 # kestro-tree on a terminal: run on a pseudo-terminal (script), it shows its
 # progress on standard error, erased before each line it prints, and ends
 # with a summary; with standard error redirected, both streams hold what
-# they hold without a terminal.
+# they hold without a terminal. In tmux, a terminal that lays text out, its
+# line fits the window, before and after it is narrowed.
 set -u
 KESTRO=${KESTRO:?set KESTRO to the program to test}
 KESTRO_TREE=${KESTRO_TREE:?set KESTRO_TREE to the program to test}
@@ -32,11 +33,14 @@ run() {
   LANG=C.UTF-8 LC_ALL=C.UTF-8 timeout 120 script -qec "stty cols 250; $1" /dev/null </dev/null
 }
 
-lines="photos\\bob's party.jpg - photos-backup\\bob's party.jpg > PHOTOS-BACKUP\\BOB'S PARTY.JPG NOT FOUND
-photos\\Été 2022.jpg - photos-backup\\Été 2022.jpg > PHOTOS-BACKUP\\ÉTé 2022.JPG NOT FOUND
-photos\\2023\\summer\\img_0200.jpg - photos-backup\\2023\\summer\\img_0200.jpg > ERROR
-photos\\2024\\img_0300.jpg - photos-backup\\2024\\img_0300.jpg > PHOTOS-BACKUP\\2024\\IMG_0300.JPG NOT FOUND
-photos\\2024\\img_0301.jpg - photos-backup\\2024\\img_0301.jpg > PHOTOS-BACKUP\\2024\\IMG_0301.JPG NOT FOUND"
+# What kestro-tree prints: paths as stored, with `/` on POSIX and `\` on
+# Windows.
+native() { if [ -n "${KESTRO_RUNNER:-}" ]; then printf '%s' "${1//\//\\}"; else printf '%s' "$1"; fi; }
+lines=$(native "photos/Bob's party.jpg - photos-backup/Bob's party.jpg > photos-backup/Bob's party.jpg NOT FOUND
+photos/Été 2022.jpg - photos-backup/Été 2022.jpg > photos-backup/Été 2022.jpg NOT FOUND
+photos/2023/summer/IMG_0200.JPG - photos-backup/2023/summer/IMG_0200.JPG > ERROR
+photos/2024/IMG_0300.JPG - photos-backup/2024/IMG_0300.JPG > photos-backup/2024/IMG_0300.JPG NOT FOUND
+photos/2024/IMG_0301.JPG - photos-backup/2024/IMG_0301.JPG > photos-backup/2024/IMG_0301.JPG NOT FOUND")
 summary='kestro-tree: 9 files in 4 folders checked, 1 differed, 4 missing, [0-9]+\.[0-9] s'
 command="${KESTRO_RUNNER:-} $(printf '%q' "$KESTRO_TREE") -d1 photos photos-backup"
 
@@ -77,20 +81,22 @@ if [ -z "${KESTRO_RUNNER:-}" ]; then
   mkdir order/work/z
   printf 3 >order/work/z/b
   shown=$(cd order && run "$(printf '%q' "$KESTRO_TREE") -d1 work save" | screen)
-  want='work\a - save\a > ERROR
-kestro-tree: not walking the link "work\m"
-work\z\b - save\z\b > SAVE\Z\B NOT FOUND'
+  want='work/a - save/a > ERROR
+kestro-tree: not walking the link "work/m"
+work/z/b - save/z/b > save/z/b NOT FOUND'
   if [ "$(head -n -1 <<<"$shown")" != "$want" ]; then
     echo "with a link, kestro-tree showed:"
     printf '%s\n' "$shown" | sed 's/^/    /'
     failed=1
   fi
 fi
-# Ctrl-C erases the progress. On POSIX a pair read from /proc for minutes
-# is interrupted by the signal while the line stands. On Windows Ctrl-C is
-# typed on the terminal once the line shows, during a pair of sparse files
-# far too large to read in the time allowed; the console makes it a Ctrl-C
-# event, and the run ends with 255.
+# Ctrl-C erases the progress and says how far the run got. On POSIX a pair
+# read from /proc for minutes is interrupted by the signal while the line
+# stands. On Windows Ctrl-C is typed on the terminal once the line shows,
+# during a pair of sparse files far too large to read in the time allowed;
+# the console makes it a Ctrl-C event, and the run ends with 255.
+stopped='kestro-tree: stopped after [0-9]+ files? in [0-9]+ folders?, 0 differed, 0 missing, [0-9]+\.[0-9] s'
+
 mkdir -p long/work long/save
 printf 1 >long/work/a
 printf 1 >long/save/a
@@ -99,7 +105,7 @@ if [ -z "${KESTRO_RUNNER:-}" ]; then
   ln -s /proc/self/pagemap long/work/p
   ln -s /proc/thread-self/pagemap long/save/p
   raw=$(cd long && run "timeout -s INT 1 $(printf '%q' "$KESTRO_TREE") -d1 work save")
-  want=""
+  want="$stopped"
 else
   truncate -s 1T long/work/p long/save/p
   # interrupt COMMAND UNTIL: runs COMMAND in long on a terminal, types
@@ -126,7 +132,8 @@ else
   }
   raw=$(interrupt "$KESTRO_RUNNER $(printf '%q' "$KESTRO_TREE") -d1 work save" \
     'grep -q "folder.*file.*MiB" "$dir/raw" 2>/dev/null')
-  want="status 255"
+  want="$stopped
+status 255"
   # kestro too ends with 255, and what it printed before is written out:
   # Ctrl-C is typed once the large file is open.
   kestro_raw=$(interrupt "$KESTRO_RUNNER $(printf '%q' "$KESTRO") work save >$dir/out" \
@@ -141,7 +148,7 @@ work\p - save\p > ' ]; then
 fi
 # The terminal may echo the typed Ctrl-C as ^C.
 shown=$(printf '%s\n' "$raw" | screen | sed 's/^^C//' | grep -v '^$')
-if [ "$shown" != "$want" ] || ! grep -q 'folder.*file.*MiB' <<<"$raw"; then
+if ! [[ $shown =~ ^$want$ ]] || ! grep -q 'folder.*file.*MiB' <<<"$raw"; then
   echo "after Ctrl-C, kestro-tree left on the terminal: $shown"
   failed=1
 fi
@@ -159,10 +166,10 @@ if [ -z "${KESTRO_RUNNER:-}" ]; then
   raw=$(cd control && run "$(printf '%q' "$KESTRO") -d1 work save; $(printf '%q' "$KESTRO_TREE") -d1 work save")
   want='work\n?l - save\n?l > SAVE\N?L NOT FOUND
 work\z?[8m - save\z?[8m > ERROR
-kestro-tree: not a file or folder: "work\f?[8m"
-work\n?l - save\n?l > SAVE\N?L NOT FOUND
-work\z?[8m - save\z?[8m > ERROR
-work\d?[8m\f - save\d?[8m\f > SAVE\D?[8M\F NOT FOUND'
+kestro-tree: not a file or folder: "work/f?[8m"
+work/n?l - save/n?l > save/n?l NOT FOUND
+work/z?[8m - save/z?[8m > ERROR
+work/d?[8m/f - save/d?[8m/f > save/d?[8m/f NOT FOUND'
   shown=$(printf '%s\n' "$raw" | screen)
   if [ "$(head -n -1 <<<"$shown")" != "$want" ] || grep -q $'\e\\[8m' <<<"$raw"; then
     echo "with control characters in names, the terminal showed:"
@@ -170,5 +177,53 @@ work\d?[8m\f - save\d?[8m\f > SAVE\D?[8M\F NOT FOUND'
     failed=1
   fi
 fi
+# In a terminal that lays text out (tmux, POSIX only): under folders named
+# in CJK and emoji the line takes no second row at 100 columns nor, once the
+# window is narrowed to 40, after it; nothing is left of it; it is refreshed
+# during one long pair; and Ctrl-C leaves the summary that says where the
+# run stopped.
+if [ -z "${KESTRO_RUNNER:-}" ] && ! command -v tmux >/dev/null; then
+  echo "progress: tmux not found: the line's width and a narrowed window are not tested"
+  [ "${CI:-}" != true ] || failed=1
+elif [ -z "${KESTRO_RUNNER:-}" ]; then
+  deep='写真フォルダ😀とても長い名前のフォルダです/さらに深いフォルダ🎉/もっと深い'
+  mkdir -p "wide/work/$deep" "wide/save/$deep"
+  ln -s /proc/self/pagemap "wide/work/$deep/p"
+  ln -s /proc/thread-self/pagemap "wide/save/$deep/p"
+  socket=kestro-progress-$$
+  pane() { tmux -L "$socket" capture-pane -p "$@" | sed '/^$/d'; }
+  # The rows after the 40 lines printed before the run.
+  after_lines() { pane | sed -n '/^40$/,$p' | tail -n +2; }
+  tmux -L "$socket" new-session -d -x 100 -y 20 \
+    "bash -c \"trap '' INT; seq 40; cd $dir/wide && LANG=C.UTF-8 $(printf '%q' "$KESTRO_TREE") -d1 work save; echo status \\\$?; sleep 60\""
+  for _ in $(seq 100); do
+    pane | grep -q 'MiB' && break
+    sleep 0.1
+  done
+  sleep 0.5
+  first=$(after_lines)
+  sleep 1
+  second=$(after_lines)
+  tmux -L "$socket" resize-window -x 40 -y 20
+  sleep 1
+  narrowed=$(after_lines)
+  tmux -L "$socket" send-keys C-c
+  sleep 1
+  ended=$(tmux -L "$socket" capture-pane -p -J | sed '/^$/d' | sed -n '/^40$/,$p' | tail -n +2)
+  tmux -L "$socket" kill-server
+  mib() { sed -nE 's/.* ([0-9.]+) MiB.*/\1/p' <<<"$1"; }
+  if [ "$(wc -l <<<"$first")" != 1 ] || [ "$(wc -l <<<"$narrowed")" != 1 ] ||
+    ! grep -q 'さらに深い' <<<"$first" || ! awk -v a="$(mib "$first")" -v b="$(mib "$second")" 'BEGIN { exit !(b > a) }' ||
+    ! [[ $ended =~ ^$stopped$'\n'"status 130"$ ]]; then
+    echo "in tmux, at 100 columns kestro-tree showed:"
+    printf '%s\n' "$first" "$second" | sed 's/^/    /'
+    echo "  narrowed to 40:"
+    printf '%s\n' "$narrowed" | sed 's/^/    /'
+    echo "  after Ctrl-C:"
+    printf '%s\n' "$ended" | sed 's/^/    /'
+    failed=1
+  fi
+fi
+
 [ $failed = 0 ] && echo "progress: shown on a terminal, and only there, and erased by Ctrl-C; names shown safely"
 exit $failed

@@ -79,6 +79,30 @@ scratch() {
   echo "$dir"
 }
 
+# A block that copies what photos-backup lacks (one that lists with
+# kestro-tree -dm and copies) must copy any name: such names are added to
+# the photos it copies, and once it has run, kestro-tree must find no copy
+# missing. On POSIX a name holds a line end too. Under Wine only names in
+# ASCII can pass through cmd's for /f, which reads in the console's code
+# page and knows no 65001: the photo named beyond ASCII is left out there.
+copies_missing() { [[ $1 == *"kestro-tree -z -dm"* || $1 == *"kestro-tree -dm ..\\photos"* ]]; }
+add_awkward_names() {
+  local folder="$1/photos/Wedding, Anna & Ben (2024)"
+  mkdir -p "$folder"
+  for name in "Bob's 50% ^off!.jpg" "a;b =c.jpg" "-dash.jpg"; do printf '%s' "$name" >"$folder/$name"; done
+  if [ "$PLATFORM" = posix ]; then
+    printf q >"$folder/\"quoted\" line"$'\n'"end.jpg"
+  else
+    rm "$1/photos/Été 2022.jpg"
+  fi
+}
+# Nothing is missing from photos-backup once the block has run.
+none_missing() {
+  local left
+  left=$(cd "$1" && ${KESTRO_RUNNER:-} "$KESTRO_TREE" -d0 -dm photos photos-backup; echo "status $?")
+  check "$2 (nothing left missing)" "status 1" "$left"
+}
+
 run_posix_block() {
   local n=$1 text=$2 dir script="" line want got
   dir=$(scratch "$n")
@@ -102,9 +126,11 @@ run_posix_block() {
   script=${script//\/home\/me/$dir\/home\/me}
   script=${script//\/media\/me/$dir\/media\/me}
   want=$(awk '/^\$ / { if (n++) print "@@end"; next } /^> / { next } { print } END { print "@@end" }' <<<"$text")
+  copies_missing "$text" && add_awkward_names "$dir"
   got=$(cd "$dir" && HOME=$dir/home/me PATH="$ROOT/bin:$PATH" bash -c "$script" 2>&1 |
     R1=$bs R2=$dir perl -pe 's/\Q$ENV{R1}\E//gi; s/\Q$ENV{R2}\E//gi')
   check "$n" "$want" "$got"
+  copies_missing "$text" && none_missing "$dir" "$n"
 }
 
 run_batch_block() {
@@ -112,11 +138,15 @@ run_batch_block() {
   dir=$(scratch "$n")
   cp "$KESTRO" "$dir/"
   [ -z "${KESTRO_TREE:-}" ] || cp "$KESTRO_TREE" "$dir/"
-  { echo "@echo off"; sed -n 's/^C:\\example> //p' <<<"$text"; } | sed 's/$/\r/' >"$dir/example.bat"
+  # The programs stand in the example folder, found from any folder.
+  { echo "@echo off"; echo 'set "PATH=%CD%;%PATH%"'; sed -n 's/^C:\\example> //p' <<<"$text"; } |
+    sed 's/$/\r/' >"$dir/example.bat"
   local want got
   want=$(grep -v '^C:\\example> ' <<<"$text")
+  copies_missing "$text" && add_awkward_names "$dir"
   got=$(cd "$dir" && ${KESTRO_RUNNER:-} cmd /c example.bat 2>&1 | tr -d '\r')
   check "$n (batch)" "$want" "$got"
+  copies_missing "$text" && none_missing "$dir" "$n"
 }
 
 current="" number=0

@@ -34,7 +34,8 @@ for args in "work save -t" "work save -d+" "work save -dm -t"; do
     echo "$bad"
     exit 1
   fi
-  grep -q 'openat(.*"work/same"' "$dir/trace" || { echo "the trace shows no comparison"; exit 1; }
+  # Files are opened in their folders, by name.
+  grep -q 'openat([0-9]*, "same"' "$dir/trace" || { echo "the trace shows no comparison"; exit 1; }
 done
 
 mkdir fifo fifo/work fifo/save
@@ -42,9 +43,9 @@ mkdir fifo fifo/work fifo/save
 mkfifo fifo/save/a
 (cd fifo && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o "$dir/trace" -e trace=open,openat,openat2 \
   "$KESTRO" work save >/dev/null 2>&1)
-if grep -E '"save/a"' "$dir/trace"; then
+if grep -E '"save/a"|openat\([0-9]+, "a"' "$dir/trace"; then
   echo "kestro opened the FIFO save/a"
   exit 1
 fi
-grep -q 'openat(.*"work' "$dir/trace" || { echo "the FIFO trace shows no lookup"; exit 1; }
+grep -q 'openat(AT_FDCWD, "save"' "$dir/trace" || { echo "the FIFO trace shows no lookup"; exit 1; }
 echo "read-only: no call could change a file, and no FIFO was opened"

@@ -58,6 +58,7 @@ const ParseRow PARSE_ROWS[] = {
     {{"-t1", "a", "b"}, false, 0, 0, 0, 0, "", ""},
     {{"-t,", "a", "b"}, false, 0, 0, 0, 0, "", ""},
     {{"-t", "a", "b", ""}, true, 2, MODE_COMPARE, 1, 1, "a", "b"},
+    {{"-z", "a", "b"}, false, 0, 0, 0, 0, "", ""},
 };
 
 TEST(ParseArguments, Table) {
@@ -68,7 +69,7 @@ TEST(ParseArguments, Table) {
     for (const char* word : row.words) joined += std::string(" [") + word + "]";
     SCOPED_TRACE("words:" + joined);
 
-    Settings parsed = INITIAL_SETTINGS;
+    Settings parsed;
     std::string source = "unset";
     std::string dest = "unset";
     const bool valid = parse_arguments(static_cast<int>(argv.size()), argv.data(), parsed, source, dest);
@@ -78,7 +79,67 @@ TEST(ParseArguments, Table) {
     EXPECT_EQ(parsed.displayMode, row.mode);
     EXPECT_EQ(parsed.attributeMask, row.mask);
     EXPECT_EQ(parsed.checkTimestamp, row.timestamp);
-    EXPECT_EQ(parsed.anyDifference, 0);
+    EXPECT_FALSE(parsed.nulEnded);  // kestro takes no -z
+    EXPECT_EQ(source, row.source);
+    EXPECT_EQ(dest, row.dest);
+  }
+}
+
+// kestro-tree: on POSIX each word one item, on Windows kestro's grammar;
+// both take -z, --help and --version.
+struct TreeRow {
+  Grammar grammar;
+  std::vector<const char*> words;
+  Request request;
+  int level;
+  int mode;
+  bool nulEnded;
+  const char* source;
+  const char* dest;
+  const char* reason;
+};
+
+const TreeRow TREE_ROWS[] = {
+    {GRAMMAR_WORDS, {"/home/me/photos", "/media/usb/photos"}, REQUEST_RUN, 2, MODE_COMPARE, false,
+     "/home/me/photos", "/media/usb/photos", ""},
+    {GRAMMAR_WORDS, {"src/Work, misc", "b\\\"q\""}, REQUEST_RUN, 2, MODE_COMPARE, false, "src/Work, misc",
+     "b\\\"q\"", ""},
+    {GRAMMAR_WORDS, {"-d1t", "a", "-z", "b", "-dm"}, REQUEST_RUN, 1, MODE_LIST_MISSING, true, "a", "b", ""},
+    {GRAMMAR_WORDS, {"-", "a", "b"}, REQUEST_RUN, 2, MODE_COMPARE, false, "a", "b", ""},
+    {GRAMMAR_WORDS, {"--", "-d1", "--help"}, REQUEST_RUN, 2, MODE_COMPARE, false, "-d1", "--help", ""},
+    {GRAMMAR_WORDS, {"a", "b", "--help"}, REQUEST_HELP, 0, 0, false, "", "", ""},
+    {GRAMMAR_WORDS, {"--version"}, REQUEST_VERSION, 0, 0, false, "", "", ""},
+    {GRAMMAR_WORDS, {"-x", "a", "b"}, REQUEST_USAGE, 0, 0, false, "", "", "no such switch: -x"},
+    {GRAMMAR_WORDS, {"-d3", "a", "b"}, REQUEST_USAGE, 0, 0, false, "", "", "no such switch: -d3"},
+    {GRAMMAR_WORDS, {"a", "b", "c"}, REQUEST_USAGE, 0, 0, false, "", "", "one path too many: \"c\""},
+    {GRAMMAR_WORDS, {"a", ""}, REQUEST_USAGE, 0, 0, false, "", "", "an empty path names no folder"},
+    {GRAMMAR_WORDS, {"a"}, REQUEST_USAGE, 0, 0, false, "", "", "it needs the folder to check and the folder of its copy"},
+    {GRAMMAR_KESTRO, {"/z", "a,b"}, REQUEST_RUN, 2, MODE_COMPARE, true, "a", "b", ""},
+    {GRAMMAR_KESTRO, {"photos", "--help"}, REQUEST_HELP, 0, 0, false, "", "", ""},
+    {GRAMMAR_KESTRO, {"--version"}, REQUEST_VERSION, 0, 0, false, "", "", ""},
+    {GRAMMAR_KESTRO, {"/home/me", "b"}, REQUEST_USAGE, 0, 0, false, "", "", ""},
+};
+
+TEST(ReadArguments, Tree) {
+  for (const TreeRow& row : TREE_ROWS) {
+    std::vector<const char*> argv = {"kestro-tree"};
+    argv.insert(argv.end(), row.words.begin(), row.words.end());
+    std::string joined;
+    for (const char* word : row.words) joined += std::string(" [") + word + "]";
+    SCOPED_TRACE("words:" + joined);
+
+    const Program reader = {"kestro-tree", "", row.grammar, KESTRO_PATHS, true};
+    Settings parsed;
+    std::string source;
+    std::string dest;
+    std::string reason;
+    ASSERT_EQ(read_arguments(static_cast<int>(argv.size()), argv.data(), reader, parsed, source, dest, reason),
+              row.request);
+    EXPECT_EQ(reason, row.reason);
+    if (row.request != REQUEST_RUN) continue;
+    EXPECT_EQ(parsed.displayLevel, row.level);
+    EXPECT_EQ(parsed.displayMode, row.mode);
+    EXPECT_EQ(parsed.nulEnded, row.nulEnded);
     EXPECT_EQ(source, row.source);
     EXPECT_EQ(dest, row.dest);
   }

@@ -5,14 +5,13 @@
 #include <new>
 #include <vector>
 
-#include "compare/progress.h"
 #include "compare/report.h"
 #include "compare/twins.h"
 #include "filespec/filespec.h"
-#include "host/ascii.h"
 #include "host/host.h"
-#include "main/settings.h"
 #include "print/print.h"
+#include "progress/progress.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -22,8 +21,8 @@ unsigned char* destBuffer = nullptr;
 
 // A source folder and its copy, with their paths as printed.
 struct FolderPair {
-  Folder source;
-  Folder dest;
+  FolderHandle source;
+  FolderHandle dest;
   std::string sourcePrinted;
   std::string destPrinted;
 };
@@ -41,19 +40,10 @@ unsigned batchUsed = 0;
 std::vector<FolderPair> batchFolders;  // those of the names in the batch
 bool collectingInBatch = false;        // batchFolders.back() is `collecting`
 
-// `printedDir` followed by `name` in lower case (ASCII), into `path`.
-void lower_path(const std::string& printedDir, const std::string& name, std::string& path) {
-  path.assign(printedDir);
-  for (const char c : name) path += ascii_lower(c);
-}
-
 [[noreturn]] void insufficient_memory() {
-  print_error(std::string(programName) + ": insufficient memory\n");
+  print_error(std::string(program.name) + ": insufficient memory\n");
   exit_run(STATUS_FATAL);
 }
-
-// Bytes read from both files of the pair under comparison.
-uint64_t pairBytes = 0;
 
 // Compares two open files block by block, stopping at the first block that
 // differs. A block shorter than the buffer ends both files.
@@ -63,7 +53,7 @@ Outcome compare_files(OpenedFile* source, OpenedFile* dest) {
     size_t destCount = 0;
     const bool sourceRead = read_block(source, sourceBuffer, COMPARE_BUFFER_SIZE, sourceCount);
     const bool destRead = read_block(dest, destBuffer, COMPARE_BUFFER_SIZE, destCount);
-    pairBytes += sourceCount + destCount;
+    progress_bytes(sourceCount + destCount);
     if (!sourceRead || !destRead || sourceCount != destCount) return OUTCOME_READ_ERROR;
     if (memcmp(sourceBuffer, destBuffer, sourceCount) != 0) return OUTCOME_CONTENT_DIFF;
     if (sourceCount < COMPARE_BUFFER_SIZE) return OUTCOME_SAME;
@@ -80,10 +70,10 @@ Outcome compare_found(const FindEntry& source, const FindEntry& dest) {
   return outcome;
 }
 
-// Files whose answer decides whether a batch must come from the disk: the
-// majority of them. One file alone may answer that it would wait while it
-// is in memory (a page marked for read-ahead does), and advice for a batch
-// in memory costs as much again as its comparison.
+// Source files whose answer decides whether a batch's sources must come
+// from the disk: the majority of them. One file alone may answer that it
+// would wait while it is in memory (a page marked for read-ahead does), and
+// advice for sources in memory costs as much again as their comparison.
 const unsigned PROBES = 3;
 
 // Files asked at most, answering or not (empty files, or a host that cannot
@@ -97,55 +87,67 @@ bool worth_reading_ahead(const FindEntry& entry) {
   return !(entry.attributes & ATTRIBUTE_DIRECTORY) && entry.size > 0;
 }
 
-// Looks up the source file `name` and its copy, as the comparison will; the
-// entries found that are files with bytes to read go to `found`, so that only
-// what a lookup found to be a regular file is ever opened.
-void look_up_pair(const FolderPair& folders, const std::string& name, NameMatch match,
-                  std::vector<FindEntry>& found) {
+// Whether the batch's source files would have to come from the disk, judged
+// by the first files that can tell, looked up as the comparison will look
+// them up, so that only what a lookup found to be a regular file is opened.
+bool sources_would_wait() {
   FindEntry entry;
-  if (find_in(folders.source, name, match, entry) && worth_reading_ahead(entry)) found.push_back(entry);
-  if (find_in(folders.dest, destination_name(name), match, entry) && worth_reading_ahead(entry)) {
-    found.push_back(std::move(entry));
-  }
-}
-
-// Whether the batch's files would have to come from the disk, judged by the
-// first files that can tell.
-bool batch_would_wait() {
-  std::vector<FindEntry> files;
   unsigned waiting = 0;
   unsigned ready = 0;
   unsigned tried = 0;
   for (unsigned i = 0; i < batchUsed && tried < PROBES_TRIED; ++i) {
-    files.clear();
-    look_up_pair(batchFolders[batchFolder[i]], batch[i], batchMatch[i], files);
-    for (const FindEntry& file : files) {
-      switch (reading_would_wait(file)) {
-        case READ_WAITS:
-          ++waiting;
-          break;
-        case READ_READY:
-          ++ready;
-          break;
-        case READ_UNKNOWN:
-          break;
-      }
-      ++tried;
-      if (2 * waiting > PROBES) return true;
-      if (2 * ready > PROBES) return false;
+    const FolderPair& folders = batchFolders[batchFolder[i]];
+    if (!find_in(folders.source, batch[i], batchMatch[i], entry) || !worth_reading_ahead(entry)) continue;
+    switch (reading_would_wait(entry)) {
+      case READ_WAITS:
+        ++waiting;
+        break;
+      case READ_READY:
+        ++ready;
+        break;
+      case READ_UNKNOWN:
+        break;
     }
+    ++tried;
+    if (2 * waiting > PROBES) return true;
+    if (2 * ready > PROBES) return false;
   }
   return waiting > ready;
 }
 
-// When the batch's files must come from the disk, tells the host which ones
-// it will read, in the order it reads them, so that the reads overlap.
-void advise_batch() {
-  if (!batch_would_wait()) return;
-  std::vector<FindEntry> files;
-  files.reserve(2 * batchUsed);
-  for (unsigned i = 0; i < batchUsed; ++i) look_up_pair(batchFolders[batchFolder[i]], batch[i], batchMatch[i], files);
-  advise_reading(files);
+// The batch's files as prepare_reading readies them, and the copies that it
+// could not ready: those pairs are read failures.
+std::vector<PlannedRead> reads;
+std::vector<FileId> unready;
+
+// Readies the batch's files before any is compared: every copy with bytes
+// to read, looked up as the comparison will look it up, so that it is read
+// from its disk, and read ahead; the sources read ahead where they would
+// have to come from the disk. What is found here decides nothing: each pair
+// is looked up again when it is compared.
+void prepare_batch() {
+  const bool sourcesWait = sources_would_wait();
+  reads.clear();
+  FindEntry entry;
+  for (unsigned i = 0; i < batchUsed; ++i) {
+    const FolderPair& folders = batchFolders[batchFolder[i]];
+    if (sourcesWait && find_in(folders.source, batch[i], batchMatch[i], entry) && worth_reading_ahead(entry)) {
+      reads.push_back(PlannedRead{entry, READ_AS_HELD, true});
+    }
+    if (find_in(folders.dest, destination_name(batch[i]), batchMatch[i], entry) && worth_reading_ahead(entry)) {
+      reads.push_back(PlannedRead{entry, READ_FROM_DISK, true});
+    }
+  }
+  unready.clear();
+  prepare_reading(reads, unready);
+}
+
+// Whether the copy `id` could not be readied to be read from its disk.
+bool is_unready(const FileId& id) {
+  for (const FileId& failed : unready) {
+    if (failed.volume == id.volume && failed.index == id.index) return true;
+  }
+  return false;
 }
 
 // Compares the source file `name` of `folders` with its copy: compare_one
@@ -159,37 +161,40 @@ void compare_pair(const FolderPair& folders, const std::string& name, NameMatch 
   static FindEntry dest;
   destName = destination_name(name);
   // The file system gets the names as typed and as stored; the reader gets
-  // the paths in lower case.
-  lower_path(folders.sourcePrinted, name, sourcePath);
-  lower_path(folders.destPrinted, destName, destPath);
+  // the paths as the program prints them.
+  sourcePath.assign(folders.sourcePrinted);
+  append_printed(sourcePath, name, program.paths);
+  destPath.assign(folders.destPrinted);
+  append_printed(destPath, destName, program.paths);
   report_start(sourcePath, destPath);
 
-  pairBytes = 0;
   Outcome outcome;
   if (!find_in(folders.source, name, match, source)) {
     outcome = OUTCOME_SOURCE_MISSING;
   } else if (!find_in(folders.dest, destName, match, dest)) {
     outcome = OUTCOME_DEST_MISSING;
+  } else if (!unready.empty() && is_unready(dest.id)) {
+    outcome = OUTCOME_READ_ERROR;  // its pending writes failed: its disk does not hold it
   } else {
     outcome = compare_found(source, dest);
   }
 
   if (outcome == OUTCOME_READ_ERROR) {
     report_read_error(sourcePath, destPath);
-    settings.anyFailure = 1;
-    progress_pair(outcome, pairBytes);
+    results.anyFailure = 1;
+    progress_pair(TALLY_UNREADABLE);
     return;
   }
   const OutcomeRow* row = outcome_row(outcome);
   if (row && row->unchecked && settings.goOnAfterFailure) {
     // kestro-tree did not check this file: something could not be checked.
-    settings.anyFailure = 1;
+    results.anyFailure = 1;
   } else if (outcome != OUTCOME_SAME) {
     if (settings.displayLevel == 0) exit_run(run_status() == STATUS_FATAL ? STATUS_FATAL : STATUS_DIFFERENCE);
-    settings.anyDifference = 1;
+    results.anyDifference = 1;
   }
   report_outcome(outcome, sourcePath, destPath);
-  progress_pair(outcome, pairBytes);
+  if (row) progress_pair(row->tally);
 }
 
 }  // namespace
@@ -203,15 +208,10 @@ void allocate_compare_buffers() {
   if (!sourceBuffer || !destBuffer) insufficient_memory();
 }
 
-std::string printed_folder(const Folder& folder) {
-  std::string printed = to_lower_ascii(folder.dir);
-  for (const FolderName& below : folder.below) printed += to_lower_ascii(below.name) + "\\";
-  return printed;
-}
-
-void set_compared_folders(const Folder& source, const Folder& dest) {
+void set_compared_folders(const FolderHandle& source, const std::string& sourcePrinted, const FolderHandle& dest,
+                          const std::string& destPrinted) {
   try {
-    collecting = FolderPair{source, dest, printed_folder(source), printed_folder(dest)};
+    collecting = FolderPair{source, dest, sourcePrinted, destPrinted};
   } catch (const std::bad_alloc&) {
     insufficient_memory();
   }
@@ -236,7 +236,8 @@ void compare_later(const std::string& name, NameMatch match) {
 
 void compare_all() {
   allocate_compare_buffers();
-  set_compared_folders(Folder{sourceSpec.dir, {}}, Folder{destSpec.dir, {}});
+  set_compared_folders(top_folder(sourceSpec.dir), printed_typed(sourceSpec.dir, program.paths),
+                       top_folder(destSpec.dir), printed_typed(destSpec.dir, program.paths));
   const std::string pattern = source_search_pattern();
   FindEntry entry;
   // A pattern whose last component is empty (`\\?\c:\work\.` reads no `.`)
@@ -245,7 +246,8 @@ void compare_all() {
   const bool selects = !pattern.empty() && pattern.back() != '\\' && pattern.back() != '/';
   FindSearch* search = selects ? find_first(pattern, entry) : nullptr;
   if (!search) {
-    print_error(std::string(programName) + ": no files found for \"" + to_lower_ascii(pattern) + "\"\n");
+    print_error(std::string(program.name) + ": no files found for \"" + printed_typed(pattern, program.paths) +
+                "\"\n");
     exit_run(STATUS_NO_FILES);
   }
   batchUsed = 0;
@@ -260,7 +262,7 @@ void compare_all() {
 }
 
 void flush_batch() {
-  advise_batch();
+  prepare_batch();
   for (unsigned i = 0; i < batchUsed; ++i) {
     const FolderPair& folders = batchFolders[batchFolder[i]];
     if (i == 0 || batchFolder[i] != batchFolder[i - 1]) progress_folder(folders.sourcePrinted);
@@ -275,9 +277,9 @@ void flush_batch() {
 void compare_one(const std::string& name) { compare_pair(collecting, name, MATCH_IGNORING_CASE); }
 
 Outcome compare_contents(const FindEntry& source, const FindEntry& dest) {
-  OpenedFile* sourceFile = open_for_reading(source);
+  OpenedFile* sourceFile = open_for_reading(source, READ_AS_HELD);
   if (!sourceFile) return OUTCOME_SOURCE_MISSING;
-  OpenedFile* destFile = open_for_reading(dest);
+  OpenedFile* destFile = open_for_reading(dest, READ_FROM_DISK);
   if (!destFile) {
     close_file(sourceFile);
     return OUTCOME_DEST_MISSING;

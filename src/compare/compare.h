@@ -24,15 +24,13 @@ void allocate_compare_buffers();
 // at display level 0 on the first difference.
 void compare_all();
 
-// The two folders whose files are collected from now on: the source's and
-// its copy's. compare_all sets them from the two file items; a walk sets
-// them folder by folder, and a batch may then hold the files of several
-// folders, each compared in its own.
-void set_compared_folders(const Folder& source, const Folder& dest);
-
-// A folder as the report prints it: its directory, then each stored name
-// below it and a `\`, lowered (ASCII).
-std::string printed_folder(const Folder& folder);
+// The two folders whose files are collected from now on, the source's and
+// its copy's, each with its path as the report prints it (empty, or ending
+// in `\` or a drive prefix). compare_all sets them from the two file items;
+// a walk sets them folder by folder, and a batch may then hold the files
+// of several folders, each compared in its own.
+void set_compared_folders(const FolderHandle& source, const std::string& sourcePrinted, const FolderHandle& dest,
+                          const std::string& destPrinted);
 
 // Collects the source file `name` of the compared folders, to be compared
 // with the batch it falls in; its copy is looked up by `match`, as the
@@ -40,6 +38,9 @@ std::string printed_folder(const Folder& folder);
 void compare_later(const std::string& name, NameMatch match);
 
 // Compares and frees the names collected so far, in the order collected.
+// The batch is readied first (host/host.h's prepare_reading): every copy is
+// read from its disk, and the files are read ahead where they would have to
+// come from the disk.
 void flush_batch();
 
 // Compares the source file `name` (a bare name, as the search stored it)

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "filespec/filespec.h"
-#include "main/settings.h"
+#include "settings/settings.h"
 #include "test_dir.h"
 
 namespace {
@@ -23,6 +23,8 @@ const std::string CUT = "<cut>";
 const std::string DIRECTORY = "<dir>";
 const std::string BLOCK(COMPARE_BUFFER_SIZE, 'b');
 const std::string THREE_AND_A_HALF = BLOCK + BLOCK + BLOCK + std::string(COMPARE_BUFFER_SIZE / 2, 'h');
+// A copy read past the cache on Windows is read in blocks of 64 KiB.
+const std::string SIXTY_FOUR_K(1 << 16, 's');
 
 const ContentRow CONTENT_ROWS[] = {
     {"two empty files", "", "", OUTCOME_SAME},
@@ -30,6 +32,11 @@ const ContentRow CONTENT_ROWS[] = {
     {"3.5 blocks, last byte differs", THREE_AND_A_HALF, THREE_AND_A_HALF.substr(0, THREE_AND_A_HALF.size() - 1) + "x",
      OUTCOME_CONTENT_DIFF},
     {"first byte differs", "x" + BLOCK, "y" + BLOCK, OUTCOME_CONTENT_DIFF},
+    {"64 KiB less one byte", SIXTY_FOUR_K.substr(1), SIXTY_FOUR_K.substr(1), OUTCOME_SAME},
+    {"64 KiB", SIXTY_FOUR_K, SIXTY_FOUR_K, OUTCOME_SAME},
+    {"64 KiB and one byte, the last differs", SIXTY_FOUR_K + "a", SIXTY_FOUR_K + "b", OUTCOME_CONTENT_DIFF},
+    {"two 64 KiB blocks and a half", SIXTY_FOUR_K + SIXTY_FOUR_K + BLOCK.substr(0, 1 << 15),
+     SIXTY_FOUR_K + SIXTY_FOUR_K + BLOCK.substr(0, 1 << 15), OUTCOME_SAME},
     {"bytes kept raw", "a\r\nb\x1a" "c", "a\nb\x1a" "c\r", OUTCOME_CONTENT_DIFF},
     {"source removed after its lookup", GONE, "x", OUTCOME_SOURCE_MISSING},
     {"destination removed after its lookup", "x", GONE, OUTCOME_DEST_MISSING},
@@ -80,15 +87,18 @@ TEST(CompareOne, SourceRemovedAfterListing) {
   write_file("save/gone", "x");
   allocate_compare_buffers();
   destSpec = FileSpec{"save\\", "*", "*"};
-  set_compared_folders(Folder{"work\\", {}}, Folder{"save\\", {}});
+  set_compared_folders(top_folder("work\\"), "work\\", top_folder("save\\"), "save\\");
   const Settings saved = settings;
-  settings = INITIAL_SETTINGS;
+  settings = Settings();
+  const FileSpec savedDest = destSpec;
   const std::string name = "gone";
   testing::internal::CaptureStdout();
   compare_one(name);
   const std::string printed = testing::internal::GetCapturedStdout();
-  const int anyDifference = settings.anyDifference;
+  const int anyDifference = results.anyDifference;
   settings = saved;
+  destSpec = savedDest;
+  results = RunResults();
   EXPECT_EQ(printed, "work\\gone - save\\gone > WORK\\GONE NOT FOUND\n");
   EXPECT_EQ(anyDifference, 1);
 }

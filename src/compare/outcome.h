@@ -3,6 +3,8 @@
 // an outcome is added as one row.
 #pragma once
 
+#include "progress/progress.h"
+
 // The result of comparing one pair.
 enum Outcome : unsigned {
   OUTCOME_SAME = 0,             // same size and bytes (and time, with -t)
@@ -23,9 +25,6 @@ enum NamedPath { NAMES_NO_PATH, NAMES_SOURCE, NAMES_DEST };
 const unsigned LISTED_AS_DIFFERING = 1;
 const unsigned LISTED_AS_MISSING = 2;
 
-// What a walk's summary counts a pair as.
-enum Tally { TALLY_MATCHED, TALLY_DIFFERED, TALLY_MISSING, TALLY_SAME_FILE, TALLY_UNREADABLE, TALLY_COUNT };
-
 struct OutcomeRow {
   Outcome outcome;
   const char* text;  // the result text of the compare display
@@ -38,7 +37,7 @@ struct OutcomeRow {
   // STATUS_FATAL.
   bool unchecked;
   unsigned listed;  // the lists that take it
-  Tally tally;
+  Tally tally;      // what a walk's summary counts it as
 };
 
 // The row of `outcome`, or nullptr for a code that has none (an internal

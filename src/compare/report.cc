@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "host/ascii.h"
-#include "main/settings.h"
 #include "print/print.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -21,7 +20,14 @@ void print_header(const std::string& sourcePath, const std::string& destPath) {
   print(line.assign(sourcePath).append(" - ").append(destPath).append(" > "));
 }
 
-void print_line(const std::string& text) { print(line.assign(text).append("\n")); }
+void print_result_line(const std::string& text) {
+  if (!::print_line(text, '\n')) exit_run(STATUS_FATAL);
+}
+
+// A list's line: the path, ended by a line end or by a NUL byte (-z).
+void print_listed(const std::string& path) {
+  if (!::print_line(path, settings.nulEnded ? '\0' : '\n')) exit_run(STATUS_FATAL);
+}
 
 // The lists that the current list mode prints.
 unsigned lists_shown() {
@@ -44,11 +50,11 @@ void print_result(const OutcomeRow& row, const std::string& sourcePath, const st
   if (row.outcome == OUTCOME_SAME && settings.displayLevel != 2) return;
   switch (row.named) {
     case NAMES_NO_PATH:
-      return print_line(row.text);
+      return print_result_line(row.text);
     case NAMES_SOURCE:
-      return print_line(to_upper_ascii(sourcePath) + " " + row.text);
+      return print_result_line(printed_missing(sourcePath, program.paths) + " " + row.text);
     case NAMES_DEST:
-      return print_line(to_upper_ascii(destPath) + " " + row.text);
+      return print_result_line(printed_missing(destPath, program.paths) + " " + row.text);
   }
 }
 
@@ -69,7 +75,7 @@ void report_read_error(const std::string& sourcePath, const std::string& destPat
 void report_outcome(Outcome outcome, const std::string& sourcePath, const std::string& destPath) {
   const OutcomeRow* row = outcome_row(outcome);
   if (settings.displayMode != MODE_COMPARE) {
-    if (row && (row->listed & lists_shown())) print_line(sourcePath);
+    if (row && (row->listed & lists_shown())) print_listed(sourcePath);
     return;
   }
   if (settings.displayLevel == 1 && outcome != OUTCOME_SAME) print_header(sourcePath, destPath);

@@ -15,7 +15,9 @@ struct FileSpec {
   std::string ext;   // the rest after that `.`, or the default extension
 };
 
-// The two prepared file specifications; written once by prepare_file_specs.
+// The two prepared file specifications, written by prepare_file_specs; a
+// tree's walk (tree/tree.h) then makes a destination that names a folder
+// that folder, whether or not it exists.
 extern FileSpec sourceSpec;
 extern FileSpec destSpec;
 

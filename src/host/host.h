@@ -13,8 +13,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+// The platform's own spelling of command lines and paths: on POSIX each
+// word is one item and `/` separates folders; on Windows `/` begins a
+// switch and `\` separates folders.
+enum NativeSpelling { SPELLING_POSIX, SPELLING_WINDOWS };
+extern const NativeSpelling NATIVE_SPELLING;
 
 const uint32_t ATTRIBUTE_DIRECTORY = 0x10;
 // A symbolic link, junction or other reparse point, beside the bits of what
@@ -42,14 +49,18 @@ struct FileId {
 // time and identity of the file it found; a wildcard search's entries may
 // leave them at 0, TIME_UNKNOWN and unknown where only asking for each file
 // would tell them: look the name up for those.
+struct FolderNode;
+
 struct FindEntry {
   uint32_t attributes = 0;          // ATTRIBUTE_DIRECTORY for a directory, else file bits
   int64_t writeTime = TIME_UNKNOWN; // last write, whole seconds since 1970 UTC
   uint64_t size = 0;                // length in bytes; 0 for a directory
   FileId id;
   std::string name;      // the stored name, without directory
-  std::string location;  // where the host found it: open_for_reading opens
-                         // this very entry through it, not a look-alike
+  // Where the host found it, a path or the folder it was found in:
+  // open_for_reading opens this very entry, not a look-alike.
+  std::string location;
+  std::shared_ptr<FolderNode> folder;
 };
 
 struct FindSearch;  // one open search; owned by the host layer
@@ -83,30 +94,41 @@ struct FolderName {
   NameMatch match;
 };
 
-// A folder: a directory as the program spells it (empty for the current
-// one, or ending in `\` or in a drive prefix), then the stored names of the
-// folders below it.
-struct Folder {
-  std::string dir;
-  std::vector<FolderName> below;
-};
+// A folder, found once and kept: lookups and listings in it start from it,
+// not from the top, so that a file a thousand folders down is found as
+// fast as one at the top. Handles share what they hold; the host keeps a
+// bounded number of them open, and opens again one that it closed, as it
+// was found. A folder that is not there is a handle all the same: nothing
+// is found in it, and it cannot be listed.
+struct FolderNode;  // owned by the host layer
+using FolderHandle = std::shared_ptr<FolderNode>;
 
-// Looks up the regular file `name` in `folder`, each name below its
-// directory looked up by its own match, and `name` by `match`. `name` is one
+// The folder `dir`, a directory as the program spells it (empty for the
+// current one, or ending in `\` or in a drive prefix), read as typed paths
+// are read.
+FolderHandle top_folder(const std::string& dir);
+
+// The folder below `parent` that the stored name `name` names, found by
+// its match as a file is (find_in).
+FolderHandle subfolder(const FolderHandle& parent, const FolderName& name);
+
+// Whether the folder is there: a folder, or a link to one.
+bool folder_found(const FolderHandle& folder);
+
+// Whether two folders that are there are one folder: the same path, or a
+// link to the other. False when the host cannot tell.
+bool same_folder(const FolderHandle& a, const FolderHandle& b);
+
+// Looks up the regular file `name` in `folder` by `match`. `name` is one
 // name as a search stored it (or made from one): it is never parsed, so
 // `\`, `:`, `*`, `?` and trailing dots are part of it, and it finds itself,
 // not its look-alikes. A directory, or anything else that is no regular
 // file, is no answer: a folder is no copy of a file. An empty name names
 // nothing. False (entry unchanged) when nothing is found.
-bool find_in(const Folder& folder, const std::string& name, NameMatch match, FindEntry& entry);
+bool find_in(const FolderHandle& folder, const std::string& name, NameMatch match, FindEntry& entry);
 
 // find_in in the directory `dir`, ignoring case.
 bool find_file(const std::string& dir, const std::string& name, FindEntry& entry);
-
-// Whether the entries `a` and `b` that lookups found (find_first of a plain
-// name) are one file or directory under two names: the same path, a link
-// to the other, a hard link. False when the host cannot tell.
-bool same_entry(const FindEntry& a, const FindEntry& b);
 
 // Starts a listing of `folder`: every directory in it (links marked
 // ATTRIBUTE_LINK), and the files and the other entries (ATTRIBUTE_OTHER)
@@ -115,16 +137,23 @@ bool same_entry(const FindEntry& a, const FindEntry& b);
 // entry in `entry`, or nullptr when the folder holds nothing of the kind;
 // find_next and find_close as for a search. False when the folder cannot be
 // listed.
-bool list_folder(const Folder& folder, const std::string& pattern, FindSearch*& search, FindEntry& entry);
+bool list_folder(const FolderHandle& folder, const std::string& pattern, FindSearch*& search, FindEntry& entry);
 
 struct OpenedFile;  // one file open for reading; owned by the host layer
+
+// Where a file's bytes are read from. A source is read as the system holds
+// it. A copy is read from its disk: right after a copy was made its bytes
+// are still in memory, and a check that reads them there proves nothing of
+// what the disk took. On Windows the copy is read past the cache; on POSIX
+// prepare_reading readies it.
+enum ReadFrom { READ_AS_HELD, READ_FROM_DISK };
 
 // Opens the regular file that `entry` (from find_in or a search) found,
 // for binary reading, sharing it with other readers and writers, without
 // waiting. nullptr if it cannot be opened or is no disk file; a directory is
 // never opened. Should something else take the file's name between its
 // lookup and its opening, reading it fails (read_block).
-OpenedFile* open_for_reading(const FindEntry& entry);
+OpenedFile* open_for_reading(const FindEntry& entry, ReadFrom from);
 
 // Reads up to `size` bytes into `buffer` and sets `count`. Fewer bytes than
 // asked mean the end of the file: a read that stops short before the size
@@ -144,9 +173,21 @@ bool same_file(OpenedFile* a, OpenedFile* b);
 enum ReadWait { READ_WAITS, READ_READY, READ_UNKNOWN };
 ReadWait reading_would_wait(const FindEntry& entry);
 
-// Says that the files `entries` found are about to be read, one after
-// another, so that the host may fetch them meanwhile. Changes no result.
-void advise_reading(const std::vector<FindEntry>& entries);
+// A file that a batch will read, and where from.
+struct PlannedRead {
+  FindEntry entry;
+  ReadFrom from;
+  bool readAhead;  // worth fetching while the files before it are compared
+};
+
+// Readies the files `reads` found, about to be read one after another:
+// each copy (READ_FROM_DISK) so that its bytes come from its disk (on
+// POSIX its pending writes are written and its pages dropped, where the
+// file system keeps pages), and those marked readAhead fetched meanwhile.
+// Changes no result but one: a copy that could not be readied (its pending
+// writes failed, so its disk does not hold it) goes to `unready`, and its
+// pair is a read failure.
+void prepare_reading(const std::vector<PlannedRead>& reads, std::vector<FileId>& unready);
 
 // The program's argument words, argv[0] first, as UTF-8: on POSIX `argv`
 // as it is; on Windows the words that the C runtime splits from the wide
@@ -181,9 +222,18 @@ void prepare_interrupt(int interruptedStatus);
 // cannot be told. Read again only after the terminal was resized.
 int terminal_columns();
 
-// Shows `line`, which must fit the terminal, as the status line on
-// standard error, in place of the one shown before.
-void show_status(const std::string& line);
+// Shows `line`, which must fit the terminal, as the status line on standard
+// error, in place of the one shown before; `columns` holds the columns that
+// each of its characters takes.
+void show_status(const std::string& line, const std::vector<unsigned char>& columns);
 
 // Erases the status line, if one stands; before anything else is written.
+// A terminal narrowed since it was shown may have split it into several
+// rows (most terminals do, xterm cuts it instead): those rows are erased
+// too, where the terminal's report of its cursor shows that it split it.
 void erase_status();
+
+// The text (lines) written on standard error should the program be
+// interrupted from now on, after the status line is erased; empty for
+// none.
+void set_interrupt_text(const std::string& text);

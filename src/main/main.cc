@@ -5,10 +5,11 @@
 #include "compare/compare.h"
 #include "filespec/filespec.h"
 #include "host/host.h"
-#include "main/settings.h"
+#include "settings/settings.h"
 #include "print/print.h"
 
 int main(int argc, char** argv) {
+  program = KESTRO_PROGRAM;
   prepare_printing();
   prepare_interrupt(STATUS_FATAL);
   std::string sourceText;

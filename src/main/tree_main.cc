@@ -4,13 +4,13 @@
 #include "cmdline/cmdline.h"
 #include "compare/compare.h"
 #include "host/host.h"
-#include "main/settings.h"
+#include "settings/settings.h"
 #include "print/print.h"
 #include "tree/tree.h"
 
 int main(int argc, char** argv) {
-  programName = "kestro-tree";
-  usageText = KESTRO_TREE_USAGE;
+  program = kestro_tree_program();
+  settings.goOnAfterFailure = true;
   prepare_printing();
   prepare_interrupt(STATUS_FATAL);
   std::string sourceText;

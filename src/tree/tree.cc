@@ -5,19 +5,20 @@
 
 #include "cmdline/cmdline.h"
 #include "compare/compare.h"
-#include "compare/progress.h"
 #include "compare/twins.h"
 #include "filespec/filespec.h"
-#include "host/ascii.h"
 #include "host/host.h"
-#include "main/settings.h"
 #include "print/print.h"
+#include "progress/progress.h"
+#include "settings/settings.h"
 
 namespace {
 
 // The walk's own state, process-wide as the comparison's is.
-Folder sourceTop;
-Folder destTop;
+std::string sourceTopDir;
+std::string destTopDir;
+FolderHandle sourceTop;
+FolderHandle destTop;
 std::string pattern;  // selects the files of every folder
 bool anyFile = false;
 
@@ -26,88 +27,124 @@ bool anyFile = false;
 void say(const std::string& text) {
   flush_batch();
   fflush(stdout);
-  print_error(std::string(programName) + ": " + text + "\n");
+  print_error(std::string(program.name) + ": " + text + "\n");
 }
 
-// A folder's path as messages name it: as printed, without a last `\`
-// that ends no root; the current folder as `.`.
-std::string named(const Folder& folder) {
-  std::string path = printed_folder(folder);
-  if (path.size() > 1 && path.back() == '\\' && path[path.size() - 2] != ':') path.pop_back();
-  return path.empty() ? "." : path;
+// A folder's path as printed (ending in a separator below the top), as
+// messages name it: without a last separator that ends no root; the current
+// folder as `.`.
+std::string named(std::string printed) {
+  const bool separated = !printed.empty() && (printed.back() == '\\' || printed.back() == '/');
+  if (printed.size() > 1 && separated && printed[printed.size() - 2] != ':') printed.pop_back();
+  return printed.empty() ? "." : printed;
+}
+
+// The entry `name` of the folder printed as `folder`, as messages name it.
+std::string named_entry(const std::string& folder, const std::string& name) {
+  std::string path = folder;
+  append_printed(path, name, program.paths);
+  return path;
 }
 
 [[noreturn]] void no_files() {
-  say("no files found for \"" + to_lower_ascii(source_search_pattern()) + "\"");
+  say("no files found for \"" + printed_typed(source_search_pattern(), program.paths) + "\"");
   exit_run(STATUS_NO_FILES);
 }
 
 // The top folder as a path that a search finds.
-std::string top_folder_path(const Folder& top) { return top.dir.empty() ? "." : top.dir; }
+std::string top_folder_path(const std::string& dir) { return dir.empty() ? "." : dir; }
 
-// Compares the files of `source` with their copies in `dest`, then walks
-// each subfolder in listing order. A file or subfolder with a twin in its
-// folder pairs only with a copy of exactly its name (compare/twins.h).
-void walk(Folder& source, Folder& dest) {
+// One folder of the walk and its copy, with the subfolders still to walk.
+// Their printed paths are the first `printedSize` bytes of the walk's
+// printed paths, which grow and shrink as it goes: memory grows with the
+// depth, not with its square.
+struct Level {
+  FolderHandle source;
+  FolderHandle dest;
+  size_t sourcePrintedSize;
+  size_t destPrintedSize;
+  std::vector<FolderName> subfolders;
+  size_t next;  // the subfolder to walk next
+};
+
+std::string sourcePrinted;
+std::string destPrinted;
+
+// Lists the folder of `level`, collects its files into the batch, names
+// what it passes over, and keeps its subfolders for the walk. A file or
+// subfolder with a twin in its folder pairs only with a copy of exactly its
+// name (compare/twins.h).
+void list_level(Level& level, bool top) {
   FindSearch* search = nullptr;
   FindEntry entry;
-  if (!list_folder(source, pattern, search, entry)) {
+  const std::string sourceHere = sourcePrinted.substr(0, level.sourcePrintedSize);
+  if (!list_folder(level.source, pattern, search, entry)) {
     // A top folder that is not there selects no file, as in kestro; one
     // that is there but cannot be listed was not checked.
-    if (source.below.empty() && !is_directory(top_folder_path(source))) no_files();
-    say("cannot list \"" + named(source) + "\"");
-    settings.anyFailure = 1;
+    if (top && !is_directory(top_folder_path(sourceTopDir))) no_files();
+    say("cannot list \"" + named(sourceHere) + "\"");
+    results.anyFailure = 1;
     return;
   }
-  set_compared_folders(source, dest);
+  set_compared_folders(level.source, sourceHere, level.dest, destPrinted.substr(0, level.destPrintedSize));
   ++progress.folders;
-  std::vector<FolderName> subfolders;
-  if (search) {
-    TwinReader reader;
-    start_reading(reader, search, entry);
-    NameMatch match;
-    while (read_entry(reader, entry, match)) {
-      if (entry.attributes & ATTRIBUTE_OTHER) {
-        // No bytes to copy: named, and left out of the status.
-        say("not a file or folder: \"" + printed_folder(source) + to_lower_ascii(entry.name) + "\"");
-        ++progress.others;
-      } else if (!(entry.attributes & ATTRIBUTE_DIRECTORY)) {
-        anyFile = true;
-        compare_later(entry.name, match);
-      } else if (entry.attributes & ATTRIBUTE_LINK) {
-        say("not walking the link \"" + printed_folder(source) + to_lower_ascii(entry.name) + "\"");
-        ++progress.links;
-      } else {
-        subfolders.push_back(FolderName{entry.name, match});
-      }
+  if (!search) return;
+  TwinReader reader;
+  start_reading(reader, search, entry);
+  NameMatch match;
+  while (read_entry(reader, entry, match)) {
+    if (entry.attributes & ATTRIBUTE_OTHER) {
+      // No bytes to copy: named, and left out of the status.
+      say("not a file or folder: \"" + named_entry(sourceHere, entry.name) + "\"");
+      ++progress.others;
+    } else if (!(entry.attributes & ATTRIBUTE_DIRECTORY)) {
+      anyFile = true;
+      compare_later(entry.name, match);
+    } else if (entry.attributes & ATTRIBUTE_LINK) {
+      say("not walking the link \"" + named_entry(sourceHere, entry.name) + "\"");
+      ++progress.links;
+    } else {
+      level.subfolders.push_back(FolderName{entry.name, match});
     }
-    find_close(search);
   }
-  // The folder's files stay in the batch with those of the folders walked
-  // next, until it is full: small folders then share the advice.
-  for (const FolderName& name : subfolders) {
-    source.below.push_back(name);
-    dest.below.push_back(name);
-    walk(source, dest);
-    source.below.pop_back();
-    dest.below.pop_back();
+  find_close(search);
+}
+
+// Compares every folder of the tree with its copy, depth first, each
+// subfolder in listing order. A folder's files stay in the batch with those
+// of the folders walked next, until it is full: small folders then share
+// the advice. The walk keeps its own stack, so that no depth is too deep.
+void walk() {
+  sourcePrinted = printed_typed(sourceTopDir, program.paths);
+  destPrinted = printed_typed(destTopDir, program.paths);
+  std::vector<Level> stack;
+  stack.push_back(Level{sourceTop, destTop, sourcePrinted.size(), destPrinted.size(), {}, 0});
+  list_level(stack.back(), true);
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.subfolders.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const FolderName name = std::move(level.subfolders[level.next++]);
+    sourcePrinted.resize(level.sourcePrintedSize);
+    destPrinted.resize(level.destPrintedSize);
+    append_printed_folder(sourcePrinted, name.name, program.paths);
+    append_printed_folder(destPrinted, name.name, program.paths);
+    Level below{subfolder(level.source, name), subfolder(level.dest, name), sourcePrinted.size(), destPrinted.size(),
+                {}, 0};
+    stack.push_back(std::move(below));  // `level` no longer stands
+    list_level(stack.back(), false);
   }
 }
 
 // Ends the run when the copy's top folder is the source's top folder itself
 // (the same path, or a link to it): every pair would be one file.
 void refuse_the_source_as_its_copy() {
-  FindEntry source;
-  FindEntry dest;
-  FindSearch* search = find_first(top_folder_path(sourceTop), source);
-  if (!search) return;
-  find_close(search);
-  search = find_first(top_folder_path(destTop), dest);
-  if (!search) return;
-  find_close(search);
-  if (!(dest.attributes & ATTRIBUTE_DIRECTORY) || !same_entry(source, dest)) return;
-  print_error(std::string(programName) + ": the copy's top folder \"" + named(destTop) +
-              "\" is the source folder \"" + named(sourceTop) + "\" itself\n");
+  if (!same_folder(sourceTop, destTop)) return;
+  print_error(std::string(program.name) + ": the copy's top folder \"" +
+              named(printed_typed(destTopDir, program.paths)) + "\" is the source folder \"" +
+              named(printed_typed(sourceTopDir, program.paths)) + "\" itself\n");
   exit_run(STATUS_FATAL);
 }
 
@@ -120,25 +157,30 @@ bool prepare_tree(const std::string& sourceText, const std::string& destText) {
   if (!names_pattern(sourceText) && !is_directory(sourceText)) return false;
   const std::string search = source_search_pattern();
   pattern = search.substr(sourceSpec.dir.size());
-  sourceTop = Folder{sourceSpec.dir, {}};
   // The destination is the copy's top folder, whether or not it exists,
   // unless its last component makes it a renaming pattern.
   if (!names_pattern(destText)) {
     destSpec = FileSpec{as_folder(destText), "*", "*"};
   }
-  destTop = Folder{destSpec.dir, {}};
+  sourceTopDir = sourceSpec.dir;
+  destTopDir = destSpec.dir;
+  sourceTop = top_folder(sourceTopDir);
+  destTop = top_folder(destTopDir);
   refuse_the_source_as_its_copy();
   return true;
 }
 
 void compare_tree() {
   allocate_compare_buffers();
-  settings.goOnAfterFailure = 1;
+  // Where the copy's top folder is not there, every copy is missing: said
+  // once, before the lines that name each.
+  if (!folder_found(destTop)) {
+    print_error(std::string(program.name) + ": the copy's top folder \"" +
+                named(printed_typed(destTopDir, program.paths)) + "\" does not exist\n");
+  }
   start_progress();
-  Folder source = sourceTop;
-  Folder dest = destTop;
-  walk(source, dest);
+  walk();
   flush_batch();
-  if (!anyFile && !settings.anyFailure) no_files();
+  if (!anyFile && !results.anyFailure) no_files();
   end_progress();
 }

@@ -1,8 +1,9 @@
 # The end-to-end table, read by run.sh: one row per case.
 #   row NAME FIXTURE STATUS STDOUT STDERR -- ARGS...
 # FIXTURE is shell run in the row's empty directory (helpers: mk, stamp,
-# bytes, background, cold, define, short_name, on_tmpfs, loop_mount); STDOUT
-# and STDERR are exact, written with plain line feeds. @DIR@ in ARGS is the row's
+# bytes, background, cold, define, short_name, on_tmpfs, loop_mount,
+# small_tmpfs, damage_on_disk); STDOUT and STDERR are exact, written with
+# plain line feeds. @DIR@ in ARGS is the row's
 # directory as a drive path (z:\tmp\...), and @dir@ in STDOUT and STDERR the
 # same in lower case; @PATH@ and @path@ the same without the drive; what the
 # fixture defines stands likewise.
@@ -524,6 +525,27 @@ row "names with control characters are written as stored when redirected" "mk wo
     mk work/$'n\nl' 1" 1 "work\\n"$'\n'"l - save\\n"$'\n'"l > SAVE\\N"$'\n'"L NOT FOUND
 work\\"$'z\e[8m'" - save\\"$'z\e[8m'" > ERROR
 " '' -- -d1 work save
+
+# ----- Each copy read from its disk --------------------------------------------------
+
+# Right after a copy its bytes are still in memory: a copy whose disk holds
+# other bytes, or whose pending writes cannot reach its disk, must not pass.
+COPIED='bytes src/big.bin 1000000; loop_mount ext4 e4; mkdir e4/backup; cp src/big.bin e4/backup/; sync
+    cat e4/backup/big.bin >/dev/null'
+posix_only "Wine reads through Linux's page cache, whatever FILE_FLAG_NO_BUFFERING asks"
+needs_loop_mount ext4
+row "a copy is read from its disk, not from memory" "$COPIED; damage_on_disk e4/backup/big.bin" 1 'src\big.bin - e4\backup\big.bin > ERROR
+' '' -- 'src\big.bin' 'e4\backup'
+needs_loop_mount ext4
+row "a copy read from its disk matches" "$COPIED" 0 'src\big.bin - e4\backup\big.bin > OK
+' '' -- 'src\big.bin' 'e4\backup'
+# The copy's file system lives in an image on a tmpfs that it outgrows: its
+# pending writes fail.
+posix_only "Wine reads through Linux's page cache, whatever FILE_FLAG_NO_BUFFERING asks"
+needs_loop_mount ext4
+row "a copy whose writes cannot reach its disk" "bytes src/big.bin 24000000; small_tmpfs small 16M
+    loop_mount ext4 e4 small; mkdir e4/backup; cp src/big.bin e4/backup/" 255 'src\big.bin - e4\backup\big.bin > FILE READ ERROR
+' '' -- -d1 'src\big.bin' 'e4\backup'
 
 # ----- Permissions and limits ------------------------------------------------------
 

@@ -38,6 +38,7 @@ skip_reason=""
 stdout_target=""
 stdout_command=""
 run_prefix=""
+row_timeout=""
 
 # ----- Fixture helpers (run inside the row's directory) ----------------------
 
@@ -116,13 +117,14 @@ end_tmpfs() {
   rm -f "$ROOT/tmpfs"
 }
 
-# loop_mount TYPE DIR: a fresh file system of TYPE (exfat or ext4) in a
-# 64 MiB image on a loop device, mounted at DIR (made here); exFAT through
-# exfat-fuse, as a USB stick is mounted without the kernel's driver. Prints
-# the loop device. Rows that use it need needs_loop_mount.
+# loop_mount TYPE DIR [IMAGES]: a fresh file system of TYPE (exfat or ext4)
+# in a 64 MiB image (made in IMAGES, by default apart from the row) on a
+# loop device, mounted at DIR (made here); exFAT through exfat-fuse, as a
+# USB stick is mounted without the kernel's driver. Prints the loop device.
+# Rows that use it need needs_loop_mount.
 loop_mount() {
   local type=$1 dir=$2 image device
-  image=$(mktemp "$ROOT/image.XXXXXX")
+  image=$(mktemp "${3:-$ROOT}/image.XXXXXX")
   truncate -s 64M "$image"
   device=$(losetup -f --show "$image") || return 1
   printf '%s\t%s\n' "$PWD/$dir" "$device" >>"$ROOT/mounts"
@@ -134,13 +136,34 @@ loop_mount() {
   echo "$device"
 }
 
+# small_tmpfs DIR SIZE: a tmpfs of SIZE (such as 16M) mounted at DIR (made
+# here), where an image that outgrows it cannot take its writes.
+small_tmpfs() {
+  mkdir -p "$1"
+  printf '%s\t\n' "$PWD/$1" >>"$ROOT/mounts"
+  mount -t tmpfs -o "size=$2" tmpfs "$1"
+}
+
+# damage_on_disk FILE: changes 8 bytes of FILE in the image of the loop
+# device that holds it, behind its file system's back: what memory holds of
+# FILE stays as it was, what the disk holds differs.
+damage_on_disk() {
+  local device image block
+  device=$(df --output=source "$1" | tail -1)
+  image=$(losetup -n -O BACK-FILE "$device")
+  block=$(filefrag -v -b4096 "$1" | awk '$1 == "0:" { sub(/\.\..*/, "", $4); print $4 }')
+  [ -n "$image" ] && [ -n "$block" ] || return 1
+  printf 'DAMAGED!' | dd of="$image" bs=1 seek=$((block * 4096 + 10)) conv=notrunc status=none
+}
+
+# Unmounts what the row mounted, the last mounted first.
 end_mounts() {
   [ -f "$ROOT/mounts" ] || return 0
   local dir device
   while IFS=$'\t' read -r dir device; do
     umount "$dir" 2>/dev/null || umount -l "$dir" 2>/dev/null
-    losetup -d "$device" 2>/dev/null
-  done <"$ROOT/mounts"
+    [ -z "$device" ] || losetup -d "$device" 2>/dev/null
+  done < <(tac "$ROOT/mounts")
   rm -f "$ROOT/mounts"
 }
 
@@ -190,6 +213,9 @@ needs_loop_mount() {
 # limited OPTION: the program runs under prlimit OPTION (--nofile=64).
 limited() { run_prefix="prlimit $1"; }
 
+# within SECONDS: the program must end within SECONDS, not KESTRO_TIMEOUT.
+within() { row_timeout=$1; }
+
 # stdout_to FILE: the row's standard output goes to FILE, not to a capture;
 # its expected standard output is then ignored.
 stdout_to() { stdout_target=$1; }
@@ -218,10 +244,12 @@ row() {
   shift 5
   [ "${1-}" = -- ] && shift
   local reason=$skip_reason target=$stdout_target command=$stdout_command prefix=$run_prefix
+  local limit=${row_timeout:-$TIMEOUT}
   skip_reason=""
   stdout_target=""
   stdout_command=""
   run_prefix=""
+  row_timeout=""
   [ -n "$FILTER" ] && ! [[ $name =~ $FILTER ]] && return
   rows=$((rows + 1))
   if [ -n "$reason" ]; then
@@ -234,7 +262,17 @@ row() {
   mkdir -p "$dir"
   # @DIR@ in the arguments is the row's directory as an absolute drive path,
   # @dir@ in the expected streams the same in lower case; @PATH@ and @path@
-  # the same without the drive.
+  # the same without the drive; @POSIX@ the directory as POSIX writes it.
+  set -- "${@//@POSIX@/$dir}"
+  out=${out//@POSIX@/$dir}
+  err=${err//@POSIX@/$dir}
+  # Rows written in Linux spelling (NATIVE_SLASHES=1, the tree's table) run
+  # in cmd's on Windows: each `/` of a path, and of what is printed, a `\`.
+  if [ "${NATIVE_SLASHES:-0}" = 1 ] && [ "$PLATFORM" = windows ]; then
+    set -- "${@//\//\\}"
+    out=${out//\//\\}
+    err=${err//\//\\}
+  fi
   local path=${dir//\//\\} drive_path="z:${dir//\//\\}"
   set -- "${@//@DIR@/$drive_path}"
   set -- "${@//@PATH@/$path}"
@@ -264,11 +302,11 @@ row() {
   [ -n "$target" ] || target=$results/stdout
   local got
   if [ -n "$command" ]; then
-    (cd "$dir" && timeout "$TIMEOUT" env --default-signal=PIPE $prefix $RUNNER "$PROGRAM" "$@" \
+    (cd "$dir" && timeout "$limit" env --default-signal=PIPE $prefix $RUNNER "$PROGRAM" "$@" \
       2>"$results/stderr" </dev/null | $command >"$target"; exit "${PIPESTATUS[0]}")
     got=$?
   else
-    (cd "$dir" && exec timeout "$TIMEOUT" $prefix $RUNNER "$PROGRAM" "$@" >"$target" 2>"$results/stderr" </dev/null)
+    (cd "$dir" && exec timeout "$limit" $prefix $RUNNER "$PROGRAM" "$@" >"$target" 2>"$results/stderr" </dev/null)
     got=$?
   fi
   end_background
@@ -303,6 +341,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/rows.sh"
 if [ -n "$KESTRO_TREE" ]; then
   PROGRAM=$KESTRO_TREE
+  NATIVE_SLASHES=1
   # shellcheck source=tree_rows.sh
   . "$HERE/tree_rows.sh"
 fi

@@ -49,7 +49,7 @@ OpenedFile* open_path(const std::string& path) {
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   FindEntry entry;
   if (!find_file(path.substr(0, nameStart), path.substr(nameStart), entry)) return nullptr;
-  return open_for_reading(entry);
+  return open_for_reading(entry, READ_AS_HELD);
 }
 
 // All that `file` holds from where it stands.
@@ -58,6 +58,15 @@ std::string read_all(OpenedFile* file) {
   char buffer[8];
   size_t count = 0;
   while (read_block(file, buffer, sizeof buffer, count) && count > 0) bytes.append(buffer, count);
+  return bytes;
+}
+
+// What the file that `entry` found holds, or "-" when it does not open.
+std::string contents_of(const FindEntry& entry) {
+  OpenedFile* file = open_for_reading(entry, READ_AS_HELD);
+  if (!file) return "-";
+  const std::string bytes = read_all(file);
+  close_file(file);
   return bytes;
 }
 
@@ -196,7 +205,7 @@ TEST(PosixSearch, RememberedListingsStayTrue) {
   FindEntry entry = {};
   for (int lookup = 0; lookup < 2; ++lookup) {
     ASSERT_TRUE(find_file("T\\SAVE.\\", "a", entry));
-    EXPECT_EQ(entry.location, "t/save/a");
+    EXPECT_EQ(contents_of(entry), "read as Windows reads it");
   }
   // A literal path reads no name as Windows does, remembered or not.
   std::string absolute = "c:" + scratch.path.string() + "/T/SAVE./";
@@ -205,14 +214,14 @@ TEST(PosixSearch, RememberedListingsStayTrue) {
   EXPECT_FALSE(find_file("\\\\?\\" + absolute, "a", entry));
   write_file("t/SAVE./a", "as typed");
   ASSERT_TRUE(find_file("T\\SAVE.\\", "a", entry));
-  EXPECT_EQ(entry.location, "t/SAVE./a");
+  EXPECT_EQ(contents_of(entry), "as typed");
   // SAVE. was listed, though it led nowhere: the folder read without its
   // dot is not remembered, and SAVE. is the folder once it leads to one.
   ASSERT_TRUE(find_file("V\\SAVE.\\", "a", entry));
-  EXPECT_EQ(entry.location, "v/save/a");
+  EXPECT_EQ(contents_of(entry), "read as Windows reads it");
   write_file("x/target/a", "as typed");
   ASSERT_TRUE(find_file("V\\SAVE.\\", "a", entry));
-  EXPECT_EQ(entry.location, "v/SAVE./a");
+  EXPECT_EQ(contents_of(entry), "as typed");
 
   EXPECT_EQ(look_up("dir\\gone.txt"), "Gone.txt");
   EXPECT_EQ(look_up("dir\\stays.txt"), "Stays.txt");
@@ -279,10 +288,10 @@ TEST(PosixSearch, KeptListingsFollowTheirFolders) {
   // is the folder typed exactly, though the listing of links is unchanged.
   FindEntry entry = {};
   ASSERT_TRUE(find_file("links\\SAVE\\", "a", entry));
-  EXPECT_EQ(entry.location, "links/save/a");
+  EXPECT_EQ(contents_of(entry), "folded");
   write_file("target/a", "exact");
   ASSERT_TRUE(find_file("links\\SAVE\\", "a", entry));
-  EXPECT_EQ(entry.location, "links/SAVE/a");
+  EXPECT_EQ(contents_of(entry), "exact");
 }
 
 // Only regular files and directories take part in a lookup, and a directory
@@ -412,7 +421,7 @@ TEST(PosixOpen, OnlyRegularFilesOpen) {
   FindSearch* search = find_first("work\\*.bin", searched);
   ASSERT_NE(search, nullptr);
   find_close(search);
-  file = open_for_reading(searched);
+  file = open_for_reading(searched, READ_AS_HELD);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(read_all(file), "bytes");
   close_file(file);
@@ -434,7 +443,7 @@ TEST(PosixOpen, SomethingElseInAFilesPlaceFailsToRead) {
     entry.size = row.lookedUpSize;
     entry.name = "f";
     entry.location = row.path;
-    OpenedFile* file = open_for_reading(entry);
+    OpenedFile* file = open_for_reading(entry, READ_AS_HELD);
     ASSERT_NE(file, nullptr) << row.path;
     char buffer[64];
     size_t count = 0;
@@ -447,7 +456,7 @@ TEST(PosixOpen, SomethingElseInAFilesPlaceFailsToRead) {
   write_file("empty", "");
   FindEntry empty = {};
   ASSERT_TRUE(find_file("", "empty", empty));
-  OpenedFile* file = open_for_reading(empty);
+  OpenedFile* file = open_for_reading(empty, READ_AS_HELD);
   ASSERT_NE(file, nullptr);
   size_t count = 1;
   char byte;
@@ -465,7 +474,7 @@ TEST(PosixOpen, AnEntryOpensWhatItsLookupFound) {
   ASSERT_TRUE(find_file("dir\\", "a", entry));
   EXPECT_EQ(entry.name, "A");
   write_file("dir/a", "look-alike");
-  OpenedFile* file = open_for_reading(entry);
+  OpenedFile* file = open_for_reading(entry, READ_AS_HELD);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(read_all(file), "found");
   close_file(file);

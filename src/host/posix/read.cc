@@ -2,15 +2,26 @@
 // into the comparison's buffers, and advice to the kernel when a batch's
 // files must come from the disk.
 //
-// Only what a lookup found to be a regular file is opened, through the path
-// with stored names that the lookup gave (FindEntry::location).
+// Only what a lookup found to be a regular file is opened, in the folder
+// the lookup found it in, by its stored name (or through the path with
+// stored names that a search of a typed pattern gave).
+//
+// A copy is read from its disk: before a batch is compared, each copy's
+// pending writes are written out (fdatasync where the kernel tells that
+// some wait, which cachestat does from Linux 6.5 on; else sync_file_range,
+// which writes them without flushing the disk's own cache) and its pages
+// dropped (POSIX_FADV_DONTNEED), so that what is read then comes from the
+// device. A file system that keeps no pages of its own (tmpfs), or that
+// cannot drop them, gives what it holds.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include "host/host.h"
+#include "host/posix/folders.h"
 #include "host/posix/resolve.h"
 
 struct OpenedFile {
@@ -38,7 +49,12 @@ const uint64_t SEQUENTIAL_FROM = 1 << 20;
 const off_t ADVISED_BYTES = 1 << 20;
 
 int open_found(const FindEntry& entry) {
-  if ((entry.attributes & ATTRIBUTE_DIRECTORY) || entry.location.empty()) return -1;
+  if (entry.attributes & ATTRIBUTE_DIRECTORY) return -1;
+  if (entry.folder) {
+    const int dirfd = folder_fd(entry.folder.get());
+    return dirfd < 0 ? -1 : openat(dirfd, entry.name.c_str(), OPEN_FLAGS);
+  }
+  if (entry.location.empty()) return -1;
   return open_real(entry.location, OPEN_FLAGS);
 }
 
@@ -53,7 +69,7 @@ ssize_t read_once(int fd, void* buffer, size_t size) {
 
 }  // namespace
 
-OpenedFile* open_for_reading(const FindEntry& entry) {
+OpenedFile* open_for_reading(const FindEntry& entry, ReadFrom /*from: readied by prepare_reading*/) {
   const int fd = open_found(entry);
   if (fd < 0) return nullptr;
   if (entry.size >= SEQUENTIAL_FROM) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -123,16 +139,83 @@ ReadWait reading_would_wait(const FindEntry& entry) {
   return got < 0 && error == EAGAIN ? READ_WAITS : READ_UNKNOWN;
 }
 
-void advise_reading(const std::vector<FindEntry>& entries) {
-  // The files stay open until all are advised: closing each at once, while
-  // its read is being set up, costs more here.
-  std::vector<int> opened;
-  opened.reserve(entries.size());
-  for (const FindEntry& entry : entries) {
-    const int fd = open_found(entry);
-    if (fd < 0) continue;
-    posix_fadvise(fd, 0, ADVISED_BYTES, POSIX_FADV_WILLNEED);
-    opened.push_back(fd);
+namespace {
+
+// cachestat(2), Linux 6.5 on: how many of a file's pages are in memory, and
+// how many of those wait to be written. Its number is the same on every
+// architecture.
+const long CACHESTAT = 451;
+struct CachestatRange {
+  uint64_t offset;
+  uint64_t length;  // 0: to the end
+};
+struct Cachestat {
+  uint64_t cached;
+  uint64_t dirty;
+  uint64_t writeback;
+  uint64_t evicted;
+  uint64_t recentlyEvicted;
+};
+
+// Whether a failed write-out means the disk did not take the file: an
+// error of the device or of space, not a file that cannot be synced.
+bool write_failed() { return errno == EIO || errno == ENOSPC || errno == EDQUOT; }
+
+// Makes the bytes of the open file `fd` come from its disk when read next:
+// its pending writes written, its pages dropped. False when its pending
+// writes could not be written: its disk does not hold it.
+bool ready_from_disk(int fd) {
+  static bool hasCachestat = true;
+  if (hasCachestat) {
+    CachestatRange range = {0, 0};
+    Cachestat pages;
+    if (syscall(CACHESTAT, fd, &range, &pages, 0) == 0) {
+      if (pages.dirty + pages.writeback > 0 && fdatasync(fd) != 0 && write_failed()) return false;
+      if (pages.cached > 0) posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+      return true;
+    }
+    if (errno == ENOSYS) hasCachestat = false;
   }
-  for (const int fd : opened) close(fd);
+  if (sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) !=
+          0 &&
+      write_failed()) {
+    return false;
+  }
+  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  return true;
+}
+
+// Files held open at once while a batch is readied: their reads are set up
+// meanwhile (closing each at once costs more), within a bound that leaves
+// descriptors for the folders.
+const size_t HELD_AT_MOST = 32;
+
+void close_all(std::vector<int>& held) {
+  for (const int fd : held) close(fd);
+  held.clear();
+}
+
+}  // namespace
+
+void prepare_reading(const std::vector<PlannedRead>& reads, std::vector<FileId>& unready) {
+  std::vector<int> held;
+  held.reserve(HELD_AT_MOST);
+  for (const PlannedRead& read : reads) {
+    int fd = open_found(read.entry);
+    if (fd < 0 && errno == EMFILE && !held.empty()) {
+      close_all(held);
+      fd = open_found(read.entry);
+    }
+    if (fd < 0) {
+      // A copy that cannot be readied for want of descriptors must not be
+      // read from memory; one that cannot be opened at all is missing.
+      if (read.from == READ_FROM_DISK && (errno == EMFILE || errno == ENFILE)) unready.push_back(read.entry.id);
+      continue;
+    }
+    if (read.from == READ_FROM_DISK && !ready_from_disk(fd)) unready.push_back(read.entry.id);
+    if (read.readAhead) posix_fadvise(fd, 0, ADVISED_BYTES, POSIX_FADV_WILLNEED);
+    held.push_back(fd);
+    if (held.size() == HELD_AT_MOST) close_all(held);
+  }
+  close_all(held);
 }

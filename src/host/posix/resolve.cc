@@ -16,12 +16,6 @@
 
 namespace {
 
-// Directories on the way are opened for search only: a folder that may be
-// passed through but not listed is still passed through.
-const int WALK_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
-
-enum Wanted { WANT_DIRECTORY, WANT_FILE, WANT_FILE_OR_DIRECTORY };
-
 bool eligible(const struct stat& st, Wanted wanted) {
   return (S_ISDIR(st.st_mode) && wanted != WANT_FILE) || (S_ISREG(st.st_mode) && wanted != WANT_DIRECTORY);
 }
@@ -342,6 +336,20 @@ bool resolve_in_parent(const HostPath& path, const std::string& spelled, const s
 }
 
 }  // namespace
+
+bool find_at(int dirfd, const std::string& name, NameMatch match, bool literal, Wanted wanted,
+             std::string& stored, struct stat& st) {
+  if (match == MATCH_EXACTLY) {
+    stored = name;
+    return pick_exactly(dirfd, name, wanted, st);
+  }
+  std::shared_ptr<const Listing> used;
+  bool passedOver;
+  if (pick_in(dirfd, name, wanted, stored, st, used, passedOver)) return true;
+  std::string windowsName;
+  return !literal && windows_reading(name, wanted != WANT_DIRECTORY, windowsName) &&
+         pick_in(dirfd, windowsName, wanted, stored, st, used, passedOver);
+}
 
 bool resolve(const HostPath& path, Resolved& out) {
   static std::string spelled;  // kept from lookup to lookup: no allocation

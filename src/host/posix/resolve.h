@@ -34,11 +34,26 @@
 //     it read as Windows does) are trusted.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
 
 #include "host/posix/path.h"
+
+// Directories on the way are opened for search only: a folder that may be
+// passed through but not listed is still passed through.
+const int WALK_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// What a component may be.
+enum Wanted { WANT_DIRECTORY, WANT_FILE, WANT_FILE_OR_DIRECTORY };
+
+// Finds the entry `name` in the directory open as `dirfd`, as a lookup finds
+// a stored name there: by `match`; ignoring case, the name as it stands
+// first, then one equal ignoring case, then (unless `literal`) as Windows
+// reads it. `stored` becomes the name it is stored under.
+bool find_at(int dirfd, const std::string& name, NameMatch match, bool literal, Wanted wanted,
+             std::string& stored, struct stat& st);
 
 struct Resolved {
   std::string real;  // the POSIX path with every component as stored

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "host/host.h"
+#include "host/posix/folders.h"
 #include "host/posix/listing.h"
 #include "host/names.h"
 #include "host/posix/path.h"
@@ -23,7 +24,9 @@
 
 struct FindSearch {
   int dirfd;
-  std::string real;  // the directory's POSIX path with stored names
+  bool ownsDirfd;       // a search of a typed pattern; a folder's listing reads through its folder's
+  std::string real;     // the directory's POSIX path with stored names (a typed pattern's)
+  FolderHandle folder;  // the folder listed (a folder's listing)
   std::shared_ptr<const Listing> listing;
   std::string pattern;
   std::u16string patternUnits;  // for names beyond ASCII
@@ -34,7 +37,7 @@ struct FindSearch {
 namespace {
 
 // Every search for a plain name: it gave its one entry and holds nothing.
-FindSearch singleSearch = {-1, std::string(), nullptr, std::string(), std::u16string(), false, 0};
+FindSearch singleSearch = {-1, false, std::string(), nullptr, nullptr, std::string(), std::u16string(), false, 0};
 
 void fill_entry(const struct stat& st, FindEntry& entry) {
   const bool directory = S_ISDIR(st.st_mode);
@@ -115,8 +118,13 @@ bool advance(FindSearch* search, FindEntry& entry) {
       }
     }
     entry.name.assign(name);
-    entry.location.assign(search->real);
-    append_component(entry.location, entry.name);
+    if (search->folder) {
+      entry.folder = search->folder;
+      entry.location.clear();
+    } else {
+      entry.location.assign(search->real);
+      append_component(entry.location, entry.name);
+    }
     return true;
   }
   return false;
@@ -132,36 +140,34 @@ bool find_resolved(const HostPath& path, FindEntry& entry) {
 
 }  // namespace
 
-bool find_in(const Folder& folder, const std::string& name, NameMatch match, FindEntry& entry) {
-  static HostPath path;
+bool find_in(const FolderHandle& folder, const std::string& name, NameMatch match, FindEntry& entry) {
   // No POSIX name holds a `/`: such a name names nothing.
-  if (name.find('/') != std::string::npos || !split_host_entry(folder.dir, folder.below, name, match, path)) {
-    return false;
-  }
-  path.fileOnly = true;
-  return find_resolved(path, entry);
+  if (name.empty() || name.find('/') != std::string::npos) return false;
+  const int dirfd = folder_fd(folder.get());
+  static std::string stored;  // kept from lookup to lookup: no allocation
+  struct stat st;
+  if (dirfd < 0 || !find_at(dirfd, name, match, folder_literal(folder.get()), WANT_FILE, stored, st)) return false;
+  fill_entry(st, entry);
+  entry.name.assign(stored);
+  entry.location.clear();
+  entry.folder = folder;
+  return true;
 }
 
 bool find_file(const std::string& dir, const std::string& name, FindEntry& entry) {
-  static Folder folder;
-  folder.dir = dir;
-  return find_in(folder, name, MATCH_IGNORING_CASE, entry);
-}
-
-bool same_entry(const FindEntry& a, const FindEntry& b) {
-  return a.id.index != 0 && a.id.volume == b.id.volume && a.id.index == b.id.index;
+  return find_in(top_folder(dir), name, MATCH_IGNORING_CASE, entry);
 }
 
 namespace {
 
 // Opens the listing of the directory that holds `path.last` for the
 // pattern `pattern`; nullptr when it cannot be read.
-FindSearch* open_search(const HostPath& path, const std::string& pattern, bool withDirectories) {
+FindSearch* open_search(const HostPath& path, const std::string& pattern) {
   std::string real;
   const int dirfd = open_parent_directory(path, real);
   if (dirfd < 0) return nullptr;
-  FindSearch* search = new FindSearch{dirfd, std::move(real), listing_of(dirfd), pattern, folded_units(pattern),
-                                      withDirectories, 0};
+  FindSearch* search = new FindSearch{dirfd,   true,  std::move(real), nullptr, listing_of(dirfd), pattern,
+                                      folded_units(pattern), false, 0};
   if (!search->listing) {
     find_close(search);
     return nullptr;
@@ -176,7 +182,7 @@ FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
   if (!split_host_path(pattern, path)) return nullptr;
   if (!has_wildcard(path.last)) return find_resolved(path, entry) ? &singleSearch : nullptr;
   if (path.directoryOnly) return nullptr;  // a pattern names no directory
-  FindSearch* search = open_search(path, path.last, false);
+  FindSearch* search = open_search(path, path.last);
   if (search && !advance(search, entry)) {
     find_close(search);
     return nullptr;
@@ -184,12 +190,15 @@ FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
   return search;
 }
 
-bool list_folder(const Folder& folder, const std::string& pattern, FindSearch*& search, FindEntry& entry) {
-  HostPath path;
+bool list_folder(const FolderHandle& folder, const std::string& pattern, FindSearch*& search, FindEntry& entry) {
   search = nullptr;
-  if (!split_host_entry(folder.dir, folder.below, "*", MATCH_IGNORING_CASE, path)) return false;
-  search = open_search(path, pattern, true);
-  if (!search) return false;
+  const int dirfd = folder_fd(folder.get());
+  if (dirfd < 0) return false;
+  std::shared_ptr<const Listing> listing = listing_of(dirfd);
+  if (!listing) return false;
+  pin_folder(folder.get());
+  search = new FindSearch{dirfd, false, std::string(), folder, std::move(listing), pattern, folded_units(pattern),
+                          true, 0};
   if (!advance(search, entry)) {
     find_close(search);
     search = nullptr;
@@ -201,6 +210,7 @@ bool find_next(FindSearch* search, FindEntry& entry) { return advance(search, en
 
 void find_close(FindSearch* search) {
   if (search == &singleSearch) return;
-  if (search->dirfd >= 0) close(search->dirfd);
+  if (search->ownsDirfd) close(search->dirfd);
+  if (search->folder) unpin_folder(search->folder.get());
   delete search;
 }

@@ -12,6 +12,8 @@
 extern "C" int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int expandWildcards,
                                       int* startupInfo);
 
+const NativeSpelling NATIVE_SPELLING = SPELLING_WINDOWS;
+
 namespace {
 
 // The console behind standard output or standard error, or null when the
@@ -41,9 +43,14 @@ bool write_console(HANDLE console, const std::string& text) {
   return true;
 }
 
-// The length in characters of the status line that stands, for erasing
-// it with blanks; read by the console's Ctrl-C handler.
+// The columns that the status line that stands takes, for erasing it with
+// blanks; read by the console's Ctrl-C handler.
 volatile LONG statusLength = 0;
+
+// What an interruption leaves on standard error; the console's handler
+// runs on a thread of its own, and reads it under the lock.
+CRITICAL_SECTION interruptLock;
+std::string interruptText;
 
 HANDLE error_console() {
   static const HANDLE console = console_of(stderr);
@@ -67,6 +74,10 @@ UINT interruptedWith = 0;
 // status prepare_interrupt was given.
 BOOL WINAPI erase_on_interrupt(DWORD) {
   erase_on_console();
+  EnterCriticalSection(&interruptLock);
+  const HANDLE console = error_console();
+  if (console && !interruptText.empty()) write_console(console, interruptText);
+  LeaveCriticalSection(&interruptLock);
   fflush(stdout);
   ExitProcess(interruptedWith);
 }
@@ -117,15 +128,24 @@ int terminal_columns() {
 
 void prepare_interrupt(int interruptedStatus) {
   interruptedWith = static_cast<UINT>(interruptedStatus);
+  InitializeCriticalSection(&interruptLock);
   SetConsoleCtrlHandler(erase_on_interrupt, TRUE);
 }
 
-void show_status(const std::string& line) {
+void show_status(const std::string& line, const std::vector<unsigned char>& columns) {
   erase_on_console();
   const std::wstring wide = to_wide(line);
   DWORD written = 0;
   WriteConsoleW(error_console(), (L"\r" + wide).data(), static_cast<DWORD>(wide.size() + 1), &written, nullptr);
-  statusLength = static_cast<LONG>(wide.size());
+  LONG taken = 0;
+  for (const unsigned char width : columns) taken += width;
+  statusLength = taken;
+}
+
+void set_interrupt_text(const std::string& text) {
+  EnterCriticalSection(&interruptLock);
+  interruptText = text;
+  LeaveCriticalSection(&interruptLock);
 }
 
 void erase_status() { erase_on_console(); }

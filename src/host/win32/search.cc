@@ -29,6 +29,14 @@
 #include "host/win32/identity.h"
 #include "host/win32/path.h"
 
+// A folder, as the literal path of its directory: made once, from its
+// parent's and its stored name, so that a lookup a thousand folders down
+// costs no more than one at the top.
+struct FolderNode {
+  std::wstring literal;  // ending in `\`; empty: the folder is not there
+  bool typedLiteral;     // below a top folder typed as `\\?\`
+};
+
 struct FindSearch {
   HANDLE handle;            // null for the lookup of a plain name
   std::string pattern;      // the last component, for the program's matcher
@@ -181,21 +189,6 @@ bool open_listing(const std::wstring& dir, const std::string& pattern, bool ever
   return true;
 }
 
-// The literal directory of `folder`, ending in `\`; empty when it names no
-// folder. A stored name that UTF-8 could not carry (from_wide put U+FFFD in
-// its place) would name another folder: it names none. One matched exactly
-// must be stored so.
-std::wstring folder_directory(const Folder& folder) {
-  std::wstring dir = literal_directory(folder.dir);
-  for (const FolderName& below : folder.below) {
-    if (dir.empty() || below.name.find("\xEF\xBF\xBD") != std::string::npos) return std::wstring();
-    WIN32_FIND_DATAW data;
-    if (below.match == MATCH_EXACTLY && !find_listed_exactly(dir, below.name, true, data)) return std::wstring();
-    dir += to_wide(below.name) + L"\\";
-  }
-  return dir;
-}
-
 }  // namespace
 
 FindSearch* find_first(const std::string& pattern, FindEntry& entry) {
@@ -235,21 +228,35 @@ void find_close(FindSearch* search) {
   delete search;
 }
 
-bool list_folder(const Folder& folder, const std::string& pattern, FindSearch*& search, FindEntry& entry) {
-  return open_listing(folder_directory(folder), pattern, true, search, entry);
+FolderHandle top_folder(const std::string& dir) {
+  return std::make_shared<FolderNode>(FolderNode{literal_directory(dir), is_literal(dir)});
+}
+
+FolderHandle subfolder(const FolderHandle& parent, const FolderName& name) {
+  // A stored name that UTF-8 could not carry (from_wide put U+FFFD in its
+  // place) would name another folder: it names none. One matched exactly
+  // must be stored so.
+  const std::wstring& dir = parent->literal;
+  WIN32_FIND_DATAW data;
+  const bool there = !dir.empty() && name.name.find("\xEF\xBF\xBD") == std::string::npos &&
+                     (name.match != MATCH_EXACTLY || find_listed_exactly(dir, name.name, true, data));
+  return std::make_shared<FolderNode>(
+      FolderNode{there ? dir + to_wide(name.name) + L"\\" : std::wstring(), parent->typedLiteral});
+}
+
+bool list_folder(const FolderHandle& folder, const std::string& pattern, FindSearch*& search, FindEntry& entry) {
+  return open_listing(folder->literal, pattern, true, search, entry);
 }
 
 bool find_file(const std::string& dir, const std::string& name, FindEntry& entry) {
-  static Folder folder;
-  folder.dir = dir;
-  return find_in(folder, name, MATCH_IGNORING_CASE, entry);
+  return find_in(top_folder(dir), name, MATCH_IGNORING_CASE, entry);
 }
 
-bool find_in(const Folder& folder, const std::string& name, NameMatch match, FindEntry& entry) {
+bool find_in(const FolderHandle& folder, const std::string& name, NameMatch match, FindEntry& entry) {
   // No Windows name holds a separator, a colon or a wildcard (`<`, `>` and
   // `"` are wildcards to the search too): such a name names nothing.
   if (name.empty() || name.find_first_of("\\/:*?<>\"|") != std::string::npos) return false;
-  const std::wstring literalDir = folder_directory(folder);
+  const std::wstring& literalDir = folder->literal;
   if (literalDir.empty()) return false;
   if (match == MATCH_EXACTLY) {
     WIN32_FIND_DATAW data;
@@ -260,7 +267,7 @@ bool find_in(const Folder& folder, const std::string& name, NameMatch match, Fin
     return true;
   }
   if (look_up_as(literalDir + to_wide(name), name, entry)) return true;
-  if (is_literal(folder.dir)) return false;
+  if (folder->typedLiteral) return false;
   // Only after the name as it stands found nothing is it read as Windows
   // reads it, without its trailing dots and blanks: otherwise `a ` would be
   // read as `a`, another file.
@@ -270,12 +277,20 @@ bool find_in(const Folder& folder, const std::string& name, NameMatch match, Fin
   return look_up_as(literalDir + to_wide(trimmed), trimmed, entry);
 }
 
-bool same_entry(const FindEntry& a, const FindEntry& b) {
+bool folder_found(const FolderHandle& folder) {
+  if (folder->literal.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(folder->literal.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool same_folder(const FolderHandle& a, const FolderHandle& b) {
   FileId ids[2];
-  const FindEntry* entries[2] = {&a, &b};
+  const FolderHandle* folders[2] = {&a, &b};
   for (int i = 0; i < 2; ++i) {
-    // Attributes alone, of a folder as of a file.
-    const HANDLE handle = CreateFileW(to_wide(entries[i]->location).c_str(), FILE_READ_ATTRIBUTES,
+    const std::wstring& literal = (*folders[i])->literal;
+    if (literal.empty()) return false;
+    // Attributes alone, of a folder.
+    const HANDLE handle = CreateFileW(literal.c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
