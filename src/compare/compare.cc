@@ -126,6 +126,7 @@ std::vector<FileId> unready;
 // have to come from the disk. What is found here decides nothing: each pair
 // is looked up again when it is compared.
 void prepare_batch() {
+  if (!READING_PREPARED) return;
   const bool sourcesWait = sources_would_wait();
   reads.clear();
   FindEntry entry;

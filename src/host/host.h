@@ -189,6 +189,11 @@ struct PlannedRead {
 // pair is a read failure.
 void prepare_reading(const std::vector<PlannedRead>& reads, std::vector<FileId>& unready);
 
+// Whether prepare_reading and reading_would_wait do anything here. Where
+// they do not (Windows reads a copy past its cache on opening, and reads
+// ahead on its own), the comparison spares the lookups that would feed them.
+extern const bool READING_PREPARED;
+
 // The program's argument words, argv[0] first, as UTF-8: on POSIX `argv`
 // as it is; on Windows the words that the C runtime splits from the wide
 // command line, so that every name reaches the program exactly, whatever

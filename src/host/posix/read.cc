@@ -127,6 +127,8 @@ bool same_file(OpenedFile* a, OpenedFile* b) {
 
 // ----- Advice ----------------------------------------------------------------
 
+const bool READING_PREPARED = true;
+
 ReadWait reading_would_wait(const FindEntry& entry) {
   const int fd = open_found(entry);
   if (fd < 0) return READ_UNKNOWN;

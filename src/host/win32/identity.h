@@ -1,15 +1,14 @@
 // Which file of the file system a handle is, on Windows: the volume's
-// serial number and the file's index, as GetFileInformationByHandle gives
-// them for a file or a folder alike.
+// serial number and the file's index, for a file or a folder alike.
 #pragma once
 
 #include <windows.h>
 
 #include "host/host.h"
 
-// The identity of what `handle` opened; unknown when Windows does not tell.
-FileId file_id(HANDLE handle);
-
-// Whether two identities are known, and the same. A volume serial number
-// or a file index of 0, as some network shares give, proves nothing.
-bool known_and_equal(const FileId& a, const FileId& b);
+// Whether two handles opened one file: both identities known, and equal.
+// A volume serial number or a file index of 0, as some network shares
+// give, proves nothing. The file indexes are asked first, which is cheap;
+// the volumes only when the indexes agree, since GetFileInformationByHandle
+// costs far more than a comparison's small files under Wine.
+bool same_identity(HANDLE a, HANDLE b);

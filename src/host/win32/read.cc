@@ -22,6 +22,28 @@ namespace {
 // A multiple of every sector size (512 to 4096 bytes), and of the page.
 const DWORD BLOCK_BYTES = 1 << 16;
 
+// The block of the copy closed last, kept for the next: pairs are read one
+// at a time, and most copies are small.
+unsigned char* spareBlock = nullptr;
+
+unsigned char* take_block() {
+  unsigned char* block = spareBlock;
+  spareBlock = nullptr;
+  if (!block) {
+    block = static_cast<unsigned char*>(VirtualAlloc(nullptr, BLOCK_BYTES, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  }
+  return block;
+}
+
+void give_back(unsigned char* block) {
+  if (!block) return;
+  if (spareBlock) {
+    VirtualFree(block, 0, MEM_RELEASE);
+  } else {
+    spareBlock = block;
+  }
+}
+
 }  // namespace
 
 struct OpenedFile {
@@ -90,18 +112,18 @@ OpenedFile* open_for_reading(const FindEntry& entry, ReadFrom from) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   unsigned char* block = nullptr;
   if (from == READ_FROM_DISK) {
-    block = static_cast<unsigned char*>(VirtualAlloc(nullptr, BLOCK_BYTES, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    block = take_block();
     if (block) handle = open_file(entry.location, FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN);
   }
   if (handle == INVALID_HANDLE_VALUE) {
-    if (block) VirtualFree(block, 0, MEM_RELEASE);
+    give_back(block);
     block = nullptr;
     handle = open_file(entry.location, FILE_FLAG_SEQUENTIAL_SCAN);
   }
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
-    if (block) VirtualFree(block, 0, MEM_RELEASE);
+    give_back(block);
     return nullptr;
   }
   return new OpenedFile{handle, entry.size, 0, block, 0, 0, false};
@@ -125,14 +147,16 @@ bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count) {
 
 void close_file(OpenedFile* file) {
   CloseHandle(file->handle);
-  if (file->block) VirtualFree(file->block, 0, MEM_RELEASE);
+  give_back(file->block);
   delete file;
 }
 
 bool same_file(OpenedFile* a, OpenedFile* b) {
-  // One query per opened file, on the handles the comparison reads.
-  return known_and_equal(file_id(a->handle), file_id(b->handle));
+  // Asked of the handles the comparison reads.
+  return same_identity(a->handle, b->handle);
 }
+
+const bool READING_PREPARED = false;
 
 ReadWait reading_would_wait(const FindEntry&) { return READ_UNKNOWN; }
 

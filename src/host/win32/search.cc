@@ -284,18 +284,19 @@ bool folder_found(const FolderHandle& folder) {
 }
 
 bool same_folder(const FolderHandle& a, const FolderHandle& b) {
-  FileId ids[2];
-  const FolderHandle* folders[2] = {&a, &b};
+  if (a->literal.empty() || b->literal.empty()) return false;
+  // Attributes alone, of a folder.
+  HANDLE handles[2];
+  const std::wstring* literals[2] = {&a->literal, &b->literal};
   for (int i = 0; i < 2; ++i) {
-    const std::wstring& literal = (*folders[i])->literal;
-    if (literal.empty()) return false;
-    // Attributes alone, of a folder.
-    const HANDLE handle = CreateFileW(literal.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    ids[i] = file_id(handle);
-    CloseHandle(handle);
+    handles[i] = CreateFileW(literals[i]->c_str(), FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   }
-  return known_and_equal(ids[0], ids[1]);
+  const bool same = handles[0] != INVALID_HANDLE_VALUE && handles[1] != INVALID_HANDLE_VALUE &&
+                    same_identity(handles[0], handles[1]);
+  for (HANDLE handle : handles) {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+  return same;
 }
