@@ -115,10 +115,8 @@ bool sources_would_wait() {
   return waiting > ready;
 }
 
-// The batch's files as prepare_reading readies them, and the copies that it
-// could not ready: those pairs are read failures.
+// The batch's files as prepare_reading readies them.
 std::vector<PlannedRead> reads;
-std::vector<FileId> unready;
 
 // Readies the batch's files before any is compared: every copy with bytes
 // to read, looked up as the comparison will look it up, so that it is read
@@ -139,16 +137,7 @@ void prepare_batch() {
       reads.push_back(PlannedRead{entry, READ_FROM_DISK, true});
     }
   }
-  unready.clear();
-  prepare_reading(reads, unready);
-}
-
-// Whether the copy `id` could not be readied to be read from its disk.
-bool is_unready(const FileId& id) {
-  for (const FileId& failed : unready) {
-    if (failed.volume == id.volume && failed.index == id.index) return true;
-  }
-  return false;
+  prepare_reading(reads);
 }
 
 // Compares the source file `name` of `folders` with its copy: compare_one
@@ -170,12 +159,11 @@ void compare_pair(const FolderPair& folders, const std::string& name, NameMatch 
   report_start(sourcePath, destPath);
 
   Outcome outcome;
+  // A file that could not be looked for is not known to be missing.
   if (!find_in(folders.source, name, match, source)) {
-    outcome = OUTCOME_SOURCE_MISSING;
+    outcome = lacked_descriptors() ? OUTCOME_READ_ERROR : OUTCOME_SOURCE_MISSING;
   } else if (!find_in(folders.dest, destName, match, dest)) {
-    outcome = OUTCOME_DEST_MISSING;
-  } else if (!unready.empty() && is_unready(dest.id)) {
-    outcome = OUTCOME_READ_ERROR;  // its pending writes failed: its disk does not hold it
+    outcome = lacked_descriptors() ? OUTCOME_READ_ERROR : OUTCOME_DEST_MISSING;
   } else {
     outcome = compare_found(source, dest);
   }
@@ -278,12 +266,14 @@ void flush_batch() {
 void compare_one(const std::string& name) { compare_pair(collecting, name, MATCH_IGNORING_CASE); }
 
 Outcome compare_contents(const FindEntry& source, const FindEntry& dest) {
+  // A file that cannot be opened is missing; one that could not be for want
+  // of descriptors is not known to be.
   OpenedFile* sourceFile = open_for_reading(source, READ_AS_HELD);
-  if (!sourceFile) return OUTCOME_SOURCE_MISSING;
+  if (!sourceFile) return lacked_descriptors() ? OUTCOME_READ_ERROR : OUTCOME_SOURCE_MISSING;
   OpenedFile* destFile = open_for_reading(dest, READ_FROM_DISK);
   if (!destFile) {
     close_file(sourceFile);
-    return OUTCOME_DEST_MISSING;
+    return lacked_descriptors() ? OUTCOME_READ_ERROR : OUTCOME_DEST_MISSING;
   }
   // A file compared with itself, through a link or a hard link, holds the
   // same bytes whatever happened to its copy: there is none.

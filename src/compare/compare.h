@@ -44,15 +44,17 @@ void compare_later(const std::string& name, NameMatch match);
 void flush_batch();
 
 // Compares the source file `name` (a bare name, as the search stored it)
-// with its copy, records a difference in the settings and reports the pair.
-// Both files are looked up in the compared folders by the names as stored,
-// ignoring case; the report prints the paths in lower case. A read failure
-// ends the run, unless the settings say to go on, which then records it.
+// with its copy, records a difference in the run's results and reports the
+// pair. Both files are looked up in the compared folders by the names as
+// stored, ignoring case; the report prints the paths in the program's path
+// style. A read failure ends the run, unless the settings say to go on,
+// which then records it.
 void compare_one(const std::string& name);
 
 // Compares the bytes of the two files that the lookups `source` and `dest`
 // found with equal sizes. Gives OUTCOME_SAME, OUTCOME_CONTENT_DIFF,
 // OUTCOME_SAME_FILE when both are one file, OUTCOME_SOURCE_MISSING or
-// OUTCOME_DEST_MISSING when a file cannot be opened, or OUTCOME_READ_ERROR.
+// OUTCOME_DEST_MISSING when a file cannot be opened, or OUTCOME_READ_ERROR
+// (a read failed, or a file could not be opened for want of descriptors).
 // The buffers must have been allocated.
 Outcome compare_contents(const FindEntry& source, const FindEntry& dest);

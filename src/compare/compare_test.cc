@@ -86,11 +86,11 @@ TEST(CompareOne, SourceRemovedAfterListing) {
   ScratchDir scratch;
   write_file("save/gone", "x");
   allocate_compare_buffers();
+  const FileSpec savedDest = destSpec;
   destSpec = FileSpec{"save\\", "*", "*"};
   set_compared_folders(top_folder("work\\"), "work\\", top_folder("save\\"), "save\\");
   const Settings saved = settings;
   settings = Settings();
-  const FileSpec savedDest = destSpec;
   const std::string name = "gone";
   testing::internal::CaptureStdout();
   compare_one(name);

@@ -127,6 +127,12 @@ bool same_folder(const FolderHandle& a, const FolderHandle& b);
 // nothing. False (entry unchanged) when nothing is found.
 bool find_in(const FolderHandle& folder, const std::string& name, NameMatch match, FindEntry& entry);
 
+// Whether the last find_in that found nothing, or open_for_reading that
+// opened nothing, failed for want of descriptors to open a folder, a
+// listing or the file (POSIX; never on Windows): the file is then not known
+// to be missing.
+bool lacked_descriptors();
+
 // find_in in the directory `dir`, ignoring case.
 bool find_file(const std::string& dir, const std::string& name, FindEntry& entry);
 
@@ -184,10 +190,10 @@ struct PlannedRead {
 // each copy (READ_FROM_DISK) so that its bytes come from its disk (on
 // POSIX its pending writes are written and its pages dropped, where the
 // file system keeps pages), and those marked readAhead fetched meanwhile.
-// Changes no result but one: a copy that could not be readied (its pending
-// writes failed, so its disk does not hold it) goes to `unready`, and its
-// pair is a read failure.
-void prepare_reading(const std::vector<PlannedRead>& reads, std::vector<FileId>& unready);
+// Changes no result but one: a copy whose pending writes could not be
+// written (its disk does not hold it) fails to read. A copy that this did
+// not ready, or that changed since, is readied when it is opened.
+void prepare_reading(const std::vector<PlannedRead>& reads);
 
 // Whether prepare_reading and reading_would_wait do anything here. Where
 // they do not (Windows reads a copy past its cache on opening, and reads

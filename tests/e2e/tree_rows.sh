@@ -267,6 +267,14 @@ row "tree: a FIFO is no twin of a file of its name" "mk w/a 1; mkfifo w/A; mk s/
 row "tree: a folder in a copy's place" "mk w/g data; mk w/e; mkdir -p s/g s/e" 1 'w/e - s/e > s/e NOT FOUND
 w/g - s/g > s/g NOT FOUND
 ' '' -- -d1 w s
+# A source folder named as the short name that Windows gave another folder
+# of the copy: its copy is not there.
+SHORT_FOLDER="mk 'd/Long Folder Name/f.txt' 'one
+'; short=\$(short_name d 'Long Folder Name'); [ -n \"\$short\" ] || exit 1
+    mkdir -p \"s/\$short\"; cp 'd/Long Folder Name/f.txt' \"s/\$short/\"; define SHORT \"\$short\""
+windows_only "8.3 short names"
+row "tree: a copy's folder is not found under another folder's short name" "$SHORT_FOLDER" 1 's/@SHORT@/f.txt - d/@SHORT@/f.txt > d/@SHORT@/f.txt NOT FOUND
+' '' -- s d
 windows_only "names that UTF-8 cannot carry come back as U+FFFD"
 row "tree: a folder whose name UTF-8 cannot carry is not entered" "mk s/photos\$'\\xe9'/a.jpg 1; mk d/photos\$'\\xe8'/a.jpg 1" 255 '' 'kestro-tree: cannot list "s/photos�"
 ' -- s d
@@ -281,6 +289,14 @@ row "tree: a copy is read from its disk, not from memory" "bytes src/sub/big.bin
     loop_mount ext4 e4; mkdir e4/backup; cp -r src/sub src/a e4/backup/; sync; cat e4/backup/sub/big.bin >/dev/null
     damage_on_disk e4/backup/sub/big.bin" 1 'src/sub/big.bin - e4/backup/sub/big.bin > ERROR
 ' '' -- -d1 src 'e4/backup'
+
+# Forty folders whose copies are stored in another case, so that finding
+# each reads a listing, under a limit of 24 descriptors: every copy is
+# found, none reported missing for want of a descriptor.
+FORTY="for i in \$(seq 1 40); do mk src/d\$i/e/g.txt \$i; mk dst/D\$i/E/g.txt \$i; done"
+posix_only "descriptor limits"
+limited --nofile=24
+row "tree: forty folders found in another case under a limit of 24 descriptors" "$FORTY" 0 '' '' -- -d1 src dst
 
 # Trees 2,000 and 5,000 folders deep, a file in each: every file is looked
 # up from its own folder, not from the top, so each takes well under a

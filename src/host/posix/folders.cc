@@ -32,13 +32,8 @@ size_t openSubfolders = 0;
 // leaves room for the files a batch opens; at least enough for a batch's
 // folders to share a few.
 size_t open_at_most() {
-  static const size_t most = [] {
-    rlimit limit;
-    const rlim_t soft = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
-    const rlim_t quarter = soft / 4;
-    return static_cast<size_t>(quarter < 8 ? 8 : quarter > 256 ? 256 : quarter);
-  }();
-  return most;
+  const size_t quarter = descriptor_limit() / 4;
+  return quarter < 8 ? 8 : quarter > 256 ? 256 : quarter;
 }
 
 void unlink_open(FolderNode* node) {
@@ -99,8 +94,18 @@ void open_top(FolderNode* node) {
 void open_below(FolderNode* node, int parentFd) {
   std::string stored;
   struct stat st;
-  if (!find_at(parentFd, node->name.name, node->name.match, node->literal, WANT_DIRECTORY, stored, st)) {
-    node->missing = true;
+  // Finding it may read the parent's listing, which takes a descriptor too.
+  errno = 0;
+  bool found = find_at(parentFd, node->name.name, node->name.match, node->literal, WANT_DIRECTORY, stored, st);
+  if (!found && out_of_descriptors()) {
+    close_oldest(true);
+    errno = 0;
+    found = find_at(parentFd, node->name.name, node->name.match, node->literal, WANT_DIRECTORY, stored, st);
+  }
+  if (!found) {
+    // Not there; or not looked for, for want of descriptors, and tried
+    // again when next used.
+    if (!out_of_descriptors()) node->missing = true;
     return;
   }
   int fd = openat(parentFd, stored.c_str(), WALK_FLAGS);
@@ -145,6 +150,15 @@ void forget_folder(FolderNode* node) {
 FolderHandle make_folder(FolderNode* node) { return FolderHandle(node, forget_folder); }
 
 }  // namespace
+
+size_t descriptor_limit() {
+  static const size_t limit = [] {
+    rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return size_t(1024);
+    return static_cast<size_t>(limit.rlim_cur);
+  }();
+  return limit;
+}
 
 FolderHandle top_folder(const std::string& dir) {
   const bool literal = dir.compare(0, 4, "\\\\?\\") == 0;
@@ -195,6 +209,18 @@ int folder_fd(FolderNode* node) {
   close_oldest(false);
   return node->fd;
 }
+
+void release_folders() { close_oldest(true); }
+
+namespace {
+bool lacked = false;
+}  // namespace
+
+void note_lack(bool lack) { lacked = lack; }
+
+bool lacked_descriptors() { return lacked; }
+
+bool folder_missing(const FolderNode* node) { return node->missing; }
 
 bool folder_literal(const FolderNode* node) { return node->literal; }
 

@@ -15,9 +15,24 @@
 
 #include "host/host.h"
 
+// The process's limit of open descriptors (its soft RLIMIT_NOFILE), read once.
+size_t descriptor_limit();
+
 // The folder's descriptor, opened (again) when needed; -1 when the folder is
 // not there, or cannot be opened now.
 int folder_fd(FolderNode* node);
+
+// Closes the folders that no search reads through, for a caller that ran
+// out of descriptors; each is opened again when next used.
+void release_folders();
+
+// Records whether the last lookup or opening failed for want of descriptors
+// (host/host.h's lacked_descriptors).
+void note_lack(bool lacked);
+
+// Whether the folder is known not to be there; false while it could not be
+// looked for, for want of descriptors.
+bool folder_missing(const FolderNode* node);
 
 // Whether names in the folder are read only as they stand (a top folder
 // typed as `\\?\`, and every folder below it).

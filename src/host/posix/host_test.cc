@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -477,6 +479,105 @@ TEST(PosixOpen, AnEntryOpensWhatItsLookupFound) {
   OpenedFile* file = open_for_reading(entry, READ_AS_HELD);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(read_all(file), "found");
+  close_file(file);
+}
+
+// Whether any page of the file `path` is in memory.
+bool pages_in_memory(const char* path) {
+  const int fd = open(path, O_RDONLY);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) return false;
+  const size_t size = static_cast<size_t>(st.st_size);
+  void* mapped = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  close(fd);
+  if (mapped == MAP_FAILED) return false;
+  std::vector<unsigned char> resident((size + 4095) / 4096);
+  const bool known = mincore(mapped, size, resident.data()) == 0;
+  munmap(mapped, size);
+  return known && std::any_of(resident.begin(), resident.end(), [](unsigned char page) { return page & 1; });
+}
+
+// A copy is read from its disk whatever became of it after its batch was
+// readied: one replaced or rewritten since has its pages (the new bytes,
+// still in memory) dropped when it is opened; the record of the batch is
+// trusted only for a copy that did not change, whose pages then stay.
+TEST(PosixReady, ACopyChangedSinceItsBatchIsReadiedWhenOpened) {
+  enum Change { UNCHANGED, REPLACED, REWRITTEN };
+  const struct Row {
+    const char* what;
+    Change change;
+    bool pagesStay;
+  } rows[] = {{"unchanged, read into memory again", UNCHANGED, true},
+              {"replaced by a rename", REPLACED, false},
+              {"rewritten in place, to the same size", REWRITTEN, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScratchDir scratch;
+    const std::string first(1 << 16, 'a');
+    const std::string second(1 << 16, 'b');
+    write_file("copy", first);
+    FindEntry entry = {};
+    ASSERT_TRUE(find_file("", "copy", entry));
+    prepare_reading({PlannedRead{entry, READ_FROM_DISK, false}});
+    if (pages_in_memory("copy")) GTEST_SKIP() << "this file system keeps pages it cannot drop";
+    std::string expected = first;
+    if (row.change == UNCHANGED) {
+      FILE* again = fopen("copy", "rb");
+      ASSERT_NE(again, nullptr);
+      std::vector<char> bytes(first.size());
+      EXPECT_EQ(fread(bytes.data(), 1, bytes.size(), again), bytes.size());
+      fclose(again);
+    } else if (row.change == REPLACED) {
+      write_file("new", second);
+      ASSERT_EQ(rename("new", "copy"), 0);
+      expected = second;
+    } else {
+      usleep(50 * 1000);  // a change time of its own, on a clock of coarse ticks
+      write_file("copy", second);
+      expected = second;
+    }
+    ASSERT_TRUE(pages_in_memory("copy"));
+    ASSERT_TRUE(find_file("", "copy", entry));
+    OpenedFile* file = open_for_reading(entry, READ_FROM_DISK);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(pages_in_memory("copy"), row.pagesStay);
+    EXPECT_EQ(read_all(file), expected);
+    close_file(file);
+  }
+}
+
+// Out of descriptors, a file is not found, and not opened, without being
+// missing: the caller learns that it could not look.
+TEST(PosixOpen, WantOfDescriptorsIsNoMissingFile) {
+  ScratchDir scratch;
+  write_file("top/Sub/f", "x");
+  const FolderHandle sub = subfolder(top_folder("top\\"), FolderName{"sub", MATCH_IGNORING_CASE});
+  std::vector<int> taken;
+  const auto take_every_descriptor = [&taken] {
+    for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
+  };
+  const auto give_back = [&taken] {
+    for (const int fd : taken) close(fd);
+    taken.clear();
+  };
+  FindEntry entry = {};
+  take_every_descriptor();
+  EXPECT_FALSE(find_in(sub, "f", MATCH_IGNORING_CASE, entry));
+  EXPECT_TRUE(lacked_descriptors());
+  give_back();
+  ASSERT_TRUE(find_in(sub, "f", MATCH_IGNORING_CASE, entry));
+  EXPECT_FALSE(find_in(sub, "g", MATCH_IGNORING_CASE, entry));
+  EXPECT_FALSE(lacked_descriptors());
+
+  ASSERT_TRUE(find_in(sub, "f", MATCH_IGNORING_CASE, entry));
+  take_every_descriptor();
+  EXPECT_EQ(open_for_reading(entry, READ_AS_HELD), nullptr);
+  EXPECT_TRUE(lacked_descriptors());
+  give_back();
+  OpenedFile* file = open_for_reading(entry, READ_AS_HELD);
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(lacked_descriptors());
+  EXPECT_EQ(read_all(file), "x");
   close_file(file);
 }
 

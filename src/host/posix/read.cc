@@ -6,22 +6,17 @@
 // the lookup found it in, by its stored name (or through the path with
 // stored names that a search of a typed pattern gave).
 //
-// A copy is read from its disk: before a batch is compared, each copy's
-// pending writes are written out (fdatasync where the kernel tells that
-// some wait, which cachestat does from Linux 6.5 on; else sync_file_range,
-// which writes them without flushing the disk's own cache) and its pages
-// dropped (POSIX_FADV_DONTNEED), so that what is read then comes from the
-// device. A file system that keeps no pages of its own (tmpfs), or that
-// cannot drop them, gives what it holds.
+// A copy is read from its disk (host/posix/ready.h): readied with its batch,
+// or when it is opened.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include "host/host.h"
 #include "host/posix/folders.h"
+#include "host/posix/ready.h"
 #include "host/posix/resolve.h"
 
 struct OpenedFile {
@@ -29,6 +24,7 @@ struct OpenedFile {
   uint64_t expected;  // the size the lookup gave
   uint64_t done;      // bytes read so far
   bool checked;       // found by fstat to be a regular file still
+  bool failed;        // a copy that could not be readied: reading it fails
   FileId id;          // the device and inode the lookup gave
 };
 
@@ -48,14 +44,31 @@ const uint64_t SEQUENTIAL_FROM = 1 << 20;
 // of a large one, whose reading then keeps the kernel's read-ahead going.
 const off_t ADVISED_BYTES = 1 << 20;
 
-int open_found(const FindEntry& entry) {
-  if (entry.attributes & ATTRIBUTE_DIRECTORY) return -1;
+int open_once(const FindEntry& entry) {
   if (entry.folder) {
     const int dirfd = folder_fd(entry.folder.get());
     return dirfd < 0 ? -1 : openat(dirfd, entry.name.c_str(), OPEN_FLAGS);
   }
-  if (entry.location.empty()) return -1;
   return open_real(entry.location, OPEN_FLAGS);
+}
+
+bool lacking() { return errno == EMFILE || errno == ENFILE; }
+
+// Opens what the lookup `entry` found; out of descriptors, again after the
+// folders no search reads through were closed. Notes whether it failed for
+// want of descriptors.
+int open_found(const FindEntry& entry) {
+  note_lack(false);
+  if ((entry.attributes & ATTRIBUTE_DIRECTORY) || (!entry.folder && entry.location.empty())) return -1;
+  errno = 0;
+  int fd = open_once(entry);
+  if (fd < 0 && lacking()) {
+    release_folders();
+    errno = 0;
+    fd = open_once(entry);
+  }
+  if (fd < 0) note_lack(lacking());
+  return fd;
 }
 
 // One read of up to `size` bytes; -1 when it failed.
@@ -69,11 +82,18 @@ ssize_t read_once(int fd, void* buffer, size_t size) {
 
 }  // namespace
 
-OpenedFile* open_for_reading(const FindEntry& entry, ReadFrom /*from: readied by prepare_reading*/) {
+OpenedFile* open_for_reading(const FindEntry& entry, ReadFrom from) {
   const int fd = open_found(entry);
   if (fd < 0) return nullptr;
+  OpenedFile* file = new OpenedFile{fd, entry.size, 0, false, false, entry.id};
+  if (from == READ_FROM_DISK) {
+    // The file opened is the one readied, or not: asked of the descriptor.
+    struct stat st;
+    file->checked = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    file->failed = !file->checked || !ready_when_opened(fd, st);
+  }
   if (entry.size >= SEQUENTIAL_FROM) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return new OpenedFile{fd, entry.size, 0, false, entry.id};
+  return file;
 }
 
 namespace {
@@ -99,6 +119,7 @@ bool read_block(OpenedFile* file, void* buffer, size_t size, size_t& count) {
   // and one that reads past it must still be a regular file (a device in
   // its place would never end): either is a failed read, never a match.
   count = 0;
+  if (file->failed) return false;
   // An empty file has nothing to read, which is all that a FIFO or a device
   // in its place would give: it must still be a regular file.
   if (file->expected == 0 && !still_regular(file)) return false;
@@ -143,54 +164,13 @@ ReadWait reading_would_wait(const FindEntry& entry) {
 
 namespace {
 
-// cachestat(2), Linux 6.5 on: how many of a file's pages are in memory, and
-// how many of those wait to be written. Its number is the same on every
-// architecture.
-const long CACHESTAT = 451;
-struct CachestatRange {
-  uint64_t offset;
-  uint64_t length;  // 0: to the end
-};
-struct Cachestat {
-  uint64_t cached;
-  uint64_t dirty;
-  uint64_t writeback;
-  uint64_t evicted;
-  uint64_t recentlyEvicted;
-};
-
-// Whether a failed write-out means the disk did not take the file: an
-// error of the device or of space, not a file that cannot be synced.
-bool write_failed() { return errno == EIO || errno == ENOSPC || errno == EDQUOT; }
-
-// Makes the bytes of the open file `fd` come from its disk when read next:
-// its pending writes written, its pages dropped. False when its pending
-// writes could not be written: its disk does not hold it.
-bool ready_from_disk(int fd) {
-  static bool hasCachestat = true;
-  if (hasCachestat) {
-    CachestatRange range = {0, 0};
-    Cachestat pages;
-    if (syscall(CACHESTAT, fd, &range, &pages, 0) == 0) {
-      if (pages.dirty + pages.writeback > 0 && fdatasync(fd) != 0 && write_failed()) return false;
-      if (pages.cached > 0) posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-      return true;
-    }
-    if (errno == ENOSYS) hasCachestat = false;
-  }
-  if (sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) !=
-          0 &&
-      write_failed()) {
-    return false;
-  }
-  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-  return true;
-}
-
 // Files held open at once while a batch is readied: their reads are set up
 // meanwhile (closing each at once costs more), within a bound that leaves
-// descriptors for the folders.
-const size_t HELD_AT_MOST = 32;
+// descriptors for the folders: 32, or an eighth of the process's limit.
+size_t held_at_most() {
+  const size_t eighth = descriptor_limit() / 8;
+  return eighth < 1 ? 1 : eighth > 32 ? 32 : eighth;
+}
 
 void close_all(std::vector<int>& held) {
   for (const int fd : held) close(fd);
@@ -199,25 +179,23 @@ void close_all(std::vector<int>& held) {
 
 }  // namespace
 
-void prepare_reading(const std::vector<PlannedRead>& reads, std::vector<FileId>& unready) {
+void prepare_reading(const std::vector<PlannedRead>& reads) {
+  start_readying();
+  const size_t most = held_at_most();
   std::vector<int> held;
-  held.reserve(HELD_AT_MOST);
+  held.reserve(most);
   for (const PlannedRead& read : reads) {
     int fd = open_found(read.entry);
     if (fd < 0 && errno == EMFILE && !held.empty()) {
       close_all(held);
       fd = open_found(read.entry);
     }
-    if (fd < 0) {
-      // A copy that cannot be readied for want of descriptors must not be
-      // read from memory; one that cannot be opened at all is missing.
-      if (read.from == READ_FROM_DISK && (errno == EMFILE || errno == ENFILE)) unready.push_back(read.entry.id);
-      continue;
-    }
-    if (read.from == READ_FROM_DISK && !ready_from_disk(fd)) unready.push_back(read.entry.id);
+    // A copy not opened here is readied when the comparison opens it.
+    if (fd < 0) continue;
+    if (read.from == READ_FROM_DISK) ready_copy(fd);
     if (read.readAhead) posix_fadvise(fd, 0, ADVISED_BYTES, POSIX_FADV_WILLNEED);
     held.push_back(fd);
-    if (held.size() == HELD_AT_MOST) close_all(held);
+    if (held.size() == most) close_all(held);
   }
   close_all(held);
 }

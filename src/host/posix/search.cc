@@ -10,6 +10,7 @@
 // costs a tenth of a run and a pair's lookups stat each file anyway. An
 // entry's location is its POSIX path with the names as stored.
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,7 +102,8 @@ bool advance(FindSearch* search, FindEntry& entry) {
       fill_other(entry);
     } else {
       if (!search->everyDirectory && !matches(*search, name)) continue;
-      if (fstatat(search->dirfd, listing.c_name(index), &st, 0) != 0 || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
+      if (fstatat(search->dirfd, listing.c_name(index), &st, 0) != 0 ||
+          (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) {
         // A link that leads nowhere, or to no file or directory.
         if (!search->everyDirectory || !matches(*search, name) ||
             fstatat(search->dirfd, listing.c_name(index), &own, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -141,12 +143,21 @@ bool find_resolved(const HostPath& path, FindEntry& entry) {
 }  // namespace
 
 bool find_in(const FolderHandle& folder, const std::string& name, NameMatch match, FindEntry& entry) {
+  note_lack(false);
   // No POSIX name holds a `/`: such a name names nothing.
   if (name.empty() || name.find('/') != std::string::npos) return false;
   const int dirfd = folder_fd(folder.get());
+  if (dirfd < 0) {
+    note_lack(!folder_missing(folder.get()));
+    return false;
+  }
   static std::string stored;  // kept from lookup to lookup: no allocation
   struct stat st;
-  if (dirfd < 0 || !find_at(dirfd, name, match, folder_literal(folder.get()), WANT_FILE, stored, st)) return false;
+  errno = 0;
+  if (!find_at(dirfd, name, match, folder_literal(folder.get()), WANT_FILE, stored, st)) {
+    note_lack(errno == EMFILE || errno == ENFILE);
+    return false;
+  }
   fill_entry(st, entry);
   entry.name.assign(stored);
   entry.location.clear();

@@ -160,7 +160,7 @@ const bool READING_PREPARED = false;
 
 ReadWait reading_would_wait(const FindEntry&) { return READ_UNKNOWN; }
 
-void prepare_reading(const std::vector<PlannedRead>&, std::vector<FileId>&) {
+void prepare_reading(const std::vector<PlannedRead>&) {
   // Nothing to do: a copy is read past the cache when it is opened, and
   // Windows reads ahead on its own.
 }

@@ -101,16 +101,23 @@ std::string directory_of(const std::wstring& path) {
   return dir;
 }
 
-// Looks the literal `path` up and takes its entry only under the long name
-// `name` ignoring case (Windows gives an entry for its short name too),
-// carried exactly, and only when it is no directory.
-bool look_up_as(const std::wstring& path, const std::string& name, FindEntry& entry) {
-  WIN32_FIND_DATAW data;
+// Looks the literal `path` up, and gives what it found only under the long
+// name `name` ignoring case, carried exactly into `found`: Windows matches
+// the last component's short name too, which may be another file's or
+// folder's.
+bool look_up_long(const std::wstring& path, const std::string& name, WIN32_FIND_DATAW& data, std::string& found) {
   const HANDLE handle = find_first_wide(path, data, 0);
   if (handle == INVALID_HANDLE_VALUE) return false;
   FindClose(handle);
+  return from_wide(data.cFileName, found) && same_folded(found, name);
+}
+
+// Takes the entry of the literal `path` only under the long name `name`,
+// and only when it is no directory.
+bool look_up_as(const std::wstring& path, const std::string& name, FindEntry& entry) {
+  WIN32_FIND_DATAW data;
   std::string found;
-  if (!from_wide(data.cFileName, found) || !same_folded(found, name)) return false;
+  if (!look_up_long(path, name, data, found)) return false;
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;  // a folder is no copy of a file
   fill_entry(data, found, directory_of(path) + found, entry);
   return true;
@@ -235,11 +242,18 @@ FolderHandle top_folder(const std::string& dir) {
 FolderHandle subfolder(const FolderHandle& parent, const FolderName& name) {
   // A stored name that UTF-8 could not carry (from_wide put U+FFFD in its
   // place) would name another folder: it names none. One matched exactly
-  // must be stored so.
+  // must be stored so; one matched ignoring case must be the folder's long
+  // name, not another folder's short name.
   const std::wstring& dir = parent->literal;
   WIN32_FIND_DATAW data;
-  const bool there = !dir.empty() && name.name.find("\xEF\xBF\xBD") == std::string::npos &&
-                     (name.match != MATCH_EXACTLY || find_listed_exactly(dir, name.name, true, data));
+  std::string found;
+  bool there = !dir.empty() && name.name.find("\xEF\xBF\xBD") == std::string::npos;
+  if (there && name.match == MATCH_EXACTLY) {
+    there = find_listed_exactly(dir, name.name, true, data);
+  } else if (there) {
+    there = look_up_long(dir + to_wide(name.name), name.name, data, found) &&
+            (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
   return std::make_shared<FolderNode>(
       FolderNode{there ? dir + to_wide(name.name) + L"\\" : std::wstring(), parent->typedLiteral});
 }
@@ -276,6 +290,8 @@ bool find_in(const FolderHandle& folder, const std::string& name, NameMatch matc
   const std::string trimmed = name.substr(0, end + 1);
   return look_up_as(literalDir + to_wide(trimmed), trimmed, entry);
 }
+
+bool lacked_descriptors() { return false; }
 
 bool folder_found(const FolderHandle& folder) {
   if (folder->literal.empty()) return false;
