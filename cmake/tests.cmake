@@ -61,6 +61,12 @@ if(WIN32)
     list(APPEND KESTRO_E2E_ENV "KESTRO_RUNNER=${KESTRO_RUNNER}")
   endif()
 endif()
+# Rows timed to catch work that grows with depth allow a sanitized debug
+# build five times as long: it runs several times slower, and uses far more
+# memory, at every depth alike.
+if(KESTRO_SANITIZE)
+  list(APPEND KESTRO_E2E_ENV "KESTRO_TIME_FACTOR=5")
+endif()
 add_test(NAME e2e COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/run.sh)
 set_tests_properties(e2e PROPERTIES ENVIRONMENT "${KESTRO_E2E_ENV}" TIMEOUT 900)
 

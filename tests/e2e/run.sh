@@ -213,8 +213,9 @@ needs_loop_mount() {
 # limited OPTION: the program runs under prlimit OPTION (--nofile=64).
 limited() { run_prefix="prlimit $1"; }
 
-# within SECONDS: the program must end within SECONDS, not KESTRO_TIMEOUT.
-within() { row_timeout=$1; }
+# within SECONDS: the program must end within SECONDS (times
+# KESTRO_TIME_FACTOR, for a slower build), not KESTRO_TIMEOUT.
+within() { row_timeout=$(($1 * ${KESTRO_TIME_FACTOR:-1})); }
 
 # stdout_to FILE: the row's standard output goes to FILE, not to a capture;
 # its expected standard output is then ignored.
