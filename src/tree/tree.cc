@@ -22,12 +22,15 @@ FolderHandle destTop;
 std::string pattern;  // selects the files of every folder
 bool anyFile = false;
 
+// Writes the program's message `text` on standard error.
+void message(const std::string& text) { print_error(std::string(program.name) + ": " + text + "\n"); }
+
 // Writes a message where the walk met its cause: after the pairs collected
 // before it, also where both streams go to one file.
 void say(const std::string& text) {
   flush_batch();
   fflush(stdout);
-  print_error(std::string(program.name) + ": " + text + "\n");
+  message(text);
 }
 
 // A folder's path as printed (ending in a separator below the top), as
@@ -142,9 +145,8 @@ void walk() {
 // (the same path, or a link to it): every pair would be one file.
 void refuse_the_source_as_its_copy() {
   if (!same_folder(sourceTop, destTop)) return;
-  print_error(std::string(program.name) + ": the copy's top folder \"" +
-              named(printed_typed(destTopDir, program.paths)) + "\" is the source folder \"" +
-              named(printed_typed(sourceTopDir, program.paths)) + "\" itself\n");
+  message("the copy's top folder \"" + named(printed_typed(destTopDir, program.paths)) +
+          "\" is the source folder \"" + named(printed_typed(sourceTopDir, program.paths)) + "\" itself");
   exit_run(STATUS_FATAL);
 }
 
@@ -175,8 +177,7 @@ void compare_tree() {
   // Where the copy's top folder is not there, every copy is missing: said
   // once, before the lines that name each.
   if (!folder_found(destTop)) {
-    print_error(std::string(program.name) + ": the copy's top folder \"" +
-                named(printed_typed(destTopDir, program.paths)) + "\" does not exist\n");
+    message("the copy's top folder \"" + named(printed_typed(destTopDir, program.paths)) + "\" does not exist");
   }
   start_progress();
   walk();

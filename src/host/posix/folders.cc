@@ -67,8 +67,6 @@ void close_oldest(bool all) {
   }
 }
 
-bool out_of_descriptors() { return errno == EMFILE || errno == ENFILE; }
-
 // Opens a top folder by its typed path.
 void open_top(FolderNode* node) {
   HostPath path;
@@ -150,6 +148,8 @@ void forget_folder(FolderNode* node) {
 FolderHandle make_folder(FolderNode* node) { return FolderHandle(node, forget_folder); }
 
 }  // namespace
+
+bool out_of_descriptors() { return errno == EMFILE || errno == ENFILE; }
 
 size_t descriptor_limit() {
   static const size_t limit = [] {

@@ -22,6 +22,10 @@ size_t descriptor_limit();
 // not there, or cannot be opened now.
 int folder_fd(FolderNode* node);
 
+// Whether the call that just failed failed for want of descriptors
+// (EMFILE, ENFILE).
+bool out_of_descriptors();
+
 // Closes the folders that no search reads through, for a caller that ran
 // out of descriptors; each is opened again when next used.
 void release_folders();

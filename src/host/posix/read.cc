@@ -52,8 +52,6 @@ int open_once(const FindEntry& entry) {
   return open_real(entry.location, OPEN_FLAGS);
 }
 
-bool lacking() { return errno == EMFILE || errno == ENFILE; }
-
 // Opens what the lookup `entry` found; out of descriptors, again after the
 // folders no search reads through were closed. Notes whether it failed for
 // want of descriptors.
@@ -62,12 +60,12 @@ int open_found(const FindEntry& entry) {
   if ((entry.attributes & ATTRIBUTE_DIRECTORY) || (!entry.folder && entry.location.empty())) return -1;
   errno = 0;
   int fd = open_once(entry);
-  if (fd < 0 && lacking()) {
+  if (fd < 0 && out_of_descriptors()) {
     release_folders();
     errno = 0;
     fd = open_once(entry);
   }
-  if (fd < 0) note_lack(lacking());
+  if (fd < 0) note_lack(out_of_descriptors());
   return fd;
 }
 

@@ -155,7 +155,7 @@ bool find_in(const FolderHandle& folder, const std::string& name, NameMatch matc
   struct stat st;
   errno = 0;
   if (!find_at(dirfd, name, match, folder_literal(folder.get()), WANT_FILE, stored, st)) {
-    note_lack(errno == EMFILE || errno == ENFILE);
+    note_lack(out_of_descriptors());
     return false;
   }
   fill_entry(st, entry);
